@@ -1,0 +1,41 @@
+#pragma once
+// MESS_BOX: the one message-box routine of the search program. "ERROR" and "END" also echo the
+// message into the window and write the finish file that tells the caller how the run ended.
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "platform/text_window.h"
+
+// Thrown after the final message of a failed run; caught only at the program's entry.
+struct RunStop {};
+
+class MessageBox {
+public:
+    MessageBox(platform::TextWindow& window, platform::Dialogs& dialogs) : window_(window), dialogs_(dialogs) {}
+
+    // The finish file's name; "NOFILE" (the start value) writes none.
+    void set_finish_name(std::string name) { finish_name_ = std::move(name); }
+    // The folder the finish file lands in (native, ending in '/'); empty means the current folder.
+    void set_search_folder(std::string folder) { search_folder_ = std::move(folder); }
+    std::string finish_path() const { return search_folder_ + finish_name_; }
+
+    // Shows the box of the given kind; `answer` (6 characters) receives the pressed button.
+    // An unknown kind writes its window line and stops the run.
+    void MESS_BOX(std::string_view message, std::string_view caption, std::string_view kind, std::string& answer);
+    // MESS_BOX with kind "ERROR", then the stop.
+    [[noreturn]] void fail(std::string_view message, std::string_view caption);
+
+    platform::TextWindow& window() { return window_; }
+
+private:
+    void write_finish_file(std::string_view prefix, std::string_view message);
+
+    platform::TextWindow& window_;
+    platform::Dialogs& dialogs_;
+    std::string finish_name_ = "NOFILE";
+    std::string search_folder_;
+};
+
+// A free-form line: one blank followed by the text.
+std::string free_form(std::string_view text);

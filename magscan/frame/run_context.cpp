@@ -1,0 +1,61 @@
+#include "magscan/frame/run_context.h"
+
+#include "magscan/frame/mess_box.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr std::size_t kDataBaseWidth = 6;
+constexpr std::size_t kSearchKeyWidth = 8;
+
+std::string padded(const std::string& text, std::size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+std::string as_folder(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+int GetKeyedArgument(const std::vector<std::string>& args, int position, const char* /*label*/, std::string& value) {
+    if (position < 1 || static_cast<std::size_t>(position) > args.size()) return -1;
+    value = args[position - 1];
+    for (char& c : value)
+        if (c == '?') c = ' ';
+    return static_cast<int>(value.size());
+}
+
+void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date, RunContext& ctx, MessageBox& box) {
+    ctx.RunDate = run_date;
+    if (args.size() < 4)
+        box.fail("ERROR, NEED DataBase, SearchKey AND 2 PATH COMMAND LINE ARGUMENTS", "WIERD ERROR!");
+
+    std::string data_base, key, inv, work;
+    GetKeyedArgument(args, 1, "DataBase", data_base);
+    const int key_length = GetKeyedArgument(args, 2, "SearchKey", key);
+    GetKeyedArgument(args, 3, "PathInv", inv);
+    GetKeyedArgument(args, 4, "PathWork", work);
+    // Longer names would be cut and name other files than the caller meant.
+    if (data_base.size() > kDataBaseWidth)
+        box.fail("ERROR, DataBase argument longer than 6 characters: " + data_base, "WIERD ERROR!");
+    if (key.size() > kSearchKeyWidth)
+        box.fail("ERROR, SearchKey argument longer than 8 characters: " + key, "WIERD ERROR!");
+
+    ctx.DataBase = padded(data_base, kDataBaseWidth);
+    ctx.SearchKey = padded(key, kSearchKeyWidth);
+    ctx.SearchKeyLength = key_length;
+    ctx.PathInv = as_folder(inv);
+    ctx.PathWork = as_folder(work);
+    ctx.SearchFolder = ctx.PathWork + key + "/";
+    ctx.DebugMode = ctx.SearchKey.compare(0, 5, "DEBUG") == 0;
+
+    // The caller normally prepares the search folder; make it when missing so the lists and the
+    // finish file have a place.
+    if (platform::is_directory(ctx.PathWork) && !platform::is_directory(ctx.SearchFolder))
+        platform::make_directory(ctx.SearchFolder);
+    box.set_search_folder(ctx.SearchFolder);
+}

@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace platform {
+namespace {
+std::tm local_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts;
+}
+}  // namespace
+
+std::int32_t local_date() {
+    if (const char* fixed = std::getenv("TALVEN_RUN_DATE"); fixed && *fixed) {
+        char* end = nullptr;
+        const long value = std::strtol(fixed, &end, 10);
+        if (end && *end == '\0' && value > 0 && value <= 99999999) return static_cast<std::int32_t>(value);
+    }
+    const std::tm parts = local_now();
+    return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
+
+std::string local_date_time_text() {
+    const std::tm parts = local_now();
+    char text[64];
+    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &parts);
+    return text;
+}
+
+}  // namespace platform

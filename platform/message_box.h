@@ -1,0 +1,44 @@
+#pragma once
+// Modal message boxes. On a terminal the box is drawn and answered with a key; otherwise it is
+// written to standard error as "[caption] message" and answered from TALVEN_ANSWERS.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { None, Stop, Question, Exclamation };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct BoxStyle {
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    int default_button = 1;  // 1 = first button
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) = 0;
+};
+
+Dialogs& console_dialogs();
+
+// How an unattended run answers: the next entry of TALVEN_ANSWERS that the box offers;
+// with the list used up, No where the box has a No button, else OK.
+class AnswerQueue {
+public:
+    // Reads the comma-separated list from the environment variable once.
+    static AnswerQueue& process_queue();
+    explicit AnswerQueue(std::string_view list);
+    // The next entry, upper-cased; empty when the list is used up.
+    std::string next();
+
+private:
+    std::string list_;
+    std::size_t pos_ = 0;
+};
+
+Answer unattended_answer(AnswerQueue& queue, Buttons buttons);
+
+}  // namespace platform
