@@ -209,8 +209,10 @@ void ReadDates(CriteriaInput& in, char flag) {
 }
 
 [[noreturn]] void StopOnBadGroup(Run& run, const std::string& name) {
-    run.window.write_line(free_form("ERROR,  BAD CRITERIA GROUP IS " + name));
-    throw RunStop{};
+    const std::string message = "ERROR,  BAD CRITERIA GROUP IS " + name;
+    run.window.write_line(free_form(message));
+    // No box, but the caller still learns from the finish file that the run failed.
+    run.box.stop_without_box(message);
 }
 
 // Reads the body of one group; false after the END group.

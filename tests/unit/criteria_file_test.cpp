@@ -187,10 +187,14 @@ TEST(LoadCriteria, BadGroupNameWritesOneWindowLineAndNoBox) {
     };
     for (const auto& c : cases) {
         CriteriaRun load;
+        load.run.box.set_search_folder(load.folder.path());
+        load.run.box.set_finish_name("SEARCH.FIN");
         load.load(c.lines);
         EXPECT_TRUE(load.stopped);
         EXPECT_TRUE(load.dialogs.boxes.empty());
         EXPECT_EQ(load.window.lines, c.window);
+        // The caller still learns that the run failed.
+        EXPECT_EQ(load.folder.read("SEARCH.FIN"), "ERROR " + c.window.back().substr(1) + "\n");
     }
 }
 
