@@ -7,8 +7,8 @@
 #include "magscan/criteria/criteria_input.h"
 #include "magscan/criteria/criteria_report.h"
 #include "magscan/criteria/polygon.h"
+#include "magscan/criteria/vertex_bounds.h"
 #include "magscan/frame/fixed_columns.h"
-#include "magscan/frame/fixed_format.h"
 #include "magscan/frame/run.h"
 
 namespace {
@@ -59,19 +59,10 @@ Pair ReadPair(CriteriaInput& in) {
     return {static_cast<float>(values[0]), static_cast<float>(values[1])};
 }
 
-// A coordinate as the error message shows it.
-std::string DegreesText(float degrees) {
-    const std::string field = fixed::F(degrees, 48, 3);
-    return field.substr(field.find_first_not_of(' '));
-}
-
 bool IsEndPair(const Pair& pair) { return pair.lat > kEndPairLatitude; }
 
 void CheckVertex(CriteriaInput& in, const Pair& pair) {
-    if (pair.lat < -90.0f || pair.lat > 90.0f)
-        in.fail("polygon latitude " + DegreesText(pair.lat) + " lies beyond +-90");
-    if (!(pair.lon >= -180.0f && pair.lon <= 360.0f))
-        in.fail("polygon longitude " + DegreesText(pair.lon) + " lies outside -180..360");
+    if (const auto problem = VertexOffTheGlobe(pair.lat, pair.lon)) in.fail("polygon " + *problem);
 }
 
 // Reads one polygon into the store after its count slot; returns its vertex count (0 for the
