@@ -81,7 +81,8 @@ std::int32_t NextListedLocation(Run& run, TextInput& list, bool with_keld) {
 void Walk(Run& run) {
     std::int32_t next = run.header.loc1st;
     const bool subset_walk = run.criteria.SubsetFlag == '+';
-    const std::int64_t block_limit = run.inventory.record_count();
+    const bool chain_walk = !subset_walk && !run.area_list_in_use;
+    const std::int64_t block_limit = run.inventory.block_capacity();
     std::int64_t blocks_visited = 0;
     BlockHead head;
     HeaderText text;
@@ -94,15 +95,16 @@ void Walk(Run& run) {
         else
             current = next;
         if (current == run.header.loceof) break;
-        // Every block takes many records, so a walk visiting more blocks than the file has
-        // records is going round a loop in the chain.
-        if (++blocks_visited > block_limit)
-            run.box.fail("ERROR, the block chain of " + run.inventory.path() + " loops at location " +
-                             std::to_string(current),
-                         "INVENTORY ERROR!");
 
         head = run.inventory.read_block_head(current);
         run.inventory.read_header_text(current, text);
+        // A chain that visits more blocks than the file can hold is going round a loop. Counted
+        // after the reads, so a block cut off by the end of the file is reported as such. (The
+        // location lists are finite files and end by themselves.)
+        if (chain_walk && ++blocks_visited > block_limit)
+            run.box.fail("ERROR, the block chain of " + run.inventory.path() + " loops at location " +
+                             std::to_string(current),
+                         "INVENTORY ERROR!");
         next = head.next_location();
         const ComponentCodes codes = RemappedCodes(run, head);
         const char verdict = ApplyPreFilters(run, current, head, text, codes);

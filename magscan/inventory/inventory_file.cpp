@@ -46,7 +46,7 @@ void InventoryFile::close() {
 
 std::int64_t InventoryFile::block_capacity() const {
     const std::int64_t after_header = record_count() - 1;
-    return after_header <= 0 ? 0 : after_header / kSmallestBlockRecords;
+    return after_header <= 0 ? 0 : after_header / kFirstTrackRecord;
 }
 
 InventoryHeader InventoryFile::read_header() {
