@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         const builder::InventoryInput input = builder::ReadInventoryFile(parsed.positional[0], family);
         const builder::BuiltFiles files =
             builder::WriteInventoryFiles(input, parsed.positional[1], database, parsed.options);
-        std::cout << "wrote " << files.inventory << " (" << input.surveys.size() << " surveys, "
-                  << files.plan.header.loceof - 1 << " records) and " << files.codes << '\n';
+        std::cout << "wrote " << files.inventory << " (surveys: " << input.surveys.size()
+                  << ", records: " << files.plan.header.loceof - 1 << ") and " << files.codes << '\n';
         return 0;
     } catch (const UsageError& error) {
         std::cerr << "inventory_builder: " << error.what() << '\n' << kUsage;

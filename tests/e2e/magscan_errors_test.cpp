@@ -56,6 +56,16 @@ struct SearchFolders {
         options.date_sorted = 20251231;
         return builder::WriteInventoryFiles(input, root / "inv", "aro001", options).inventory;
     }
+    // A "hyd" inventory of 12-byte records: a header record and `records` records of zeros.
+    void hyd_inventory(std::int32_t version, std::int32_t records) const {
+        InventoryHeader header;
+        header.loceof = records + 1;
+        header.loc1st = 3;
+        header.version = version;
+        const auto first = builder::EncodeHeader(header);  // 24 bytes: records 1 and 2
+        root.write("inv/hyd001.inv", std::string(first.begin(), first.end()) + std::string(12 * (records - 2), '\0'));
+        root.write("inv/hyd001.cod", "ZZZZ\n");
+    }
     std::string finish(const std::string& key) const { return testing_support::read_file(root / ("work/" + key + "/SEARCH.FIN")); }
 };
 
@@ -148,6 +158,7 @@ TEST(MagscanErrors, InventoryHeaderChecks) {
         int echoes;
     };
     const Case cases[] = {
+        {"hyd version 41", 41, true, "STOP! Not a Version 4.0 Inventory!", "Inventory must be Version 4.0!", 3},
         {"version 41", 41, true, "STOP! Not a Version 4.0 Inventory!", "Inventory must be Version 4.0!", 3},
         {"loc1st 0", 40, false, "Sorry, Inventory not sorted", "RUN SORTIV!", 2},
     };
@@ -158,8 +169,10 @@ TEST(MagscanErrors, InventoryHeaderChecks) {
         builder::BuildOptions options;
         options.version = c.version;
         options.sorted = c.sorted;
-        folders.inventory(options);
-        const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
+        const bool hyd = c.name == std::string("hyd version 41");
+        if (hyd) folders.hyd_inventory(c.version, 200);
+        else folders.inventory(options);
+        const auto outcome = e2e::Run(folders.root, "magscan", {hyd ? "hyd001" : "aro001", "SRCH01", "inv", "work"});
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.window, e2e::Text(Echo(c.message, c.echoes)));
         EXPECT_EQ(outcome.errors, "[" + c.caption + "] " + c.message + "\n");
@@ -173,8 +186,21 @@ void PatchNumber(const std::string& path, std::int64_t record, int offset, std::
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A damaged inventory found while walking: the criteria report of a file holding only " END" and
-// the summary headings come first, then the error.
+// What a run with a criteria file holding only " END" shows before its walk: the criteria report
+// and the summary headings.
+Lines BeforeTheWalk() {
+    return {"",
+            "  *****************************************",
+            "",
+            "",
+            std::string(25, ' ') + "Geophysical data summary in nautical miles",
+            " Project ID  Surveys      Nav  Tot Fld    x,y,z   d,h,z   Res Fld  Radio dig recs",
+            std::string(80, '-')};
+}
+
+constexpr const char* kWaitsOnOtherModules = "waits on the criteria reader, the pre-filters, the matching and the summary";
+
+// A damaged inventory found while walking.
 TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
     struct Case {
         const char* name;
@@ -198,20 +224,30 @@ TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
         c.damage(folders.inventory());
         const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
         if (outcome.window.find("not built yet") != std::string::npos)
-            GTEST_SKIP() << "waits on the criteria reader, the pre-filters, the matching and the summary";
-        Lines expected = {"",
-                          "  *****************************************",
-                          "",
-                          "",
-                          std::string(25, ' ') + "Geophysical data summary in nautical miles",
-                          " Project ID  Surveys      Nav  Tot Fld    x,y,z   d,h,z   Res Fld  Radio dig recs",
-                          std::string(80, '-')};
+            GTEST_SKIP() << kWaitsOnOtherModules;
+        Lines expected = BeforeTheWalk();
         for (const auto& line : Echo(c.message, 2)) expected.push_back(line);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.window, e2e::Text(expected));
         EXPECT_EQ(outcome.errors, "[INVENTORY ERROR!] " + c.message + "\n");
         EXPECT_EQ(folders.finish("SRCH01"), "ERROR " + c.message + "\n");
     }
+}
+
+// A "hyd" inventory opens and its header passes, but its 12-byte records hold no block.
+TEST(MagscanErrors, HydInventoryHasNoBlockLayout) {
+    SearchFolders folders;
+    folders.criteria("SRCH01");
+    folders.hyd_inventory(40, 200);
+    const auto outcome = e2e::Run(folders.root, "magscan", {"hyd001", "SRCH01", "inv", "work"});
+    if (outcome.window.find("not built yet") != std::string::npos) GTEST_SKIP() << kWaitsOnOtherModules;
+    const std::string message =
+        "ERROR, 12-byte inventory records hold no survey block; cannot read location 3 of the inventory: inv/hyd001.inv";
+    Lines expected = BeforeTheWalk();
+    for (const auto& line : Echo(message, 2)) expected.push_back(line);
+    EXPECT_EQ(outcome.window, e2e::Text(expected));
+    EXPECT_EQ(outcome.errors, "[INVENTORY ERROR!] " + message + "\n");
+    EXPECT_EQ(folders.finish("SRCH01"), "ERROR " + message + "\n");
 }
 
 }  // namespace
