@@ -3,6 +3,7 @@
 #include "magscan/areas/area_files.h"
 #include "magscan/criteria/criteria_file.h"
 #include "magscan/frame/banner.h"
+#include "magscan/frame/chain_loop_guard.h"
 #include "magscan/frame/fixed_columns.h"
 #include "magscan/frame/fixed_format.h"
 #include "magscan/frame/pre_filters.h"
@@ -81,9 +82,8 @@ std::int32_t NextListedLocation(Run& run, TextInput& list, bool with_keld) {
 void Walk(Run& run) {
     std::int32_t next = run.header.loc1st;
     const bool subset_walk = run.criteria.SubsetFlag == '+';
-    const bool chain_walk = !subset_walk && !run.area_list_in_use;
-    const std::int64_t block_limit = run.inventory.block_capacity();
-    std::int64_t blocks_visited = 0;
+    // The location lists are finite files and end by themselves.
+    ChainLoopGuard loop_guard(run.inventory.record_count(), !subset_walk && !run.area_list_in_use);
     BlockHead head;
     HeaderText text;
     while (true) {
@@ -98,10 +98,7 @@ void Walk(Run& run) {
 
         head = run.inventory.read_block_head(current);
         run.inventory.read_header_text(current, text);
-        // A chain that visits more blocks than the file can hold is going round a loop. Counted
-        // after the reads, so a block cut off by the end of the file is reported as such. (The
-        // location lists are finite files and end by themselves.)
-        if (chain_walk && ++blocks_visited > block_limit)
+        if (loop_guard.seen_before(current))
             run.box.fail("ERROR, the block chain of " + run.inventory.path() + " loops at location " +
                              std::to_string(current),
                          "INVENTORY ERROR!");

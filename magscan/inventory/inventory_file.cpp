@@ -44,11 +44,6 @@ void InventoryFile::close() {
     records_ = 0;
 }
 
-std::int64_t InventoryFile::block_capacity() const {
-    const std::int64_t after_header = record_count() - 1;
-    return after_header <= 0 ? 0 : after_header / kFirstTrackRecord;
-}
-
 InventoryHeader InventoryFile::read_header() {
     const std::uint8_t* p = checked_bytes(1, 0, kHeaderBytes);
     InventoryHeader header;

@@ -27,9 +27,6 @@ public:
     int record_length() const { return record_length_; }
     // Number of whole records in the file.
     std::int64_t record_count() const { return records_; }
-    // The most survey blocks whose head and header text (kFirstTrackRecord records each) fit
-    // side by side into the records after the header; a chain visiting more goes round a loop.
-    std::int64_t block_capacity() const;
 
     InventoryHeader read_header();
     BlockHead read_block_head(std::int32_t location);

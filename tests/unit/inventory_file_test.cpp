@@ -379,19 +379,4 @@ TEST(InventoryFile, MissingFileDoesNotOpen) {
     EXPECT_FALSE(reader.file.is_open());
 }
 
-TEST(InventoryFile, BlockCapacityCountsTheRecordsAWalkReadsOfEachBlock) {
-    TempFolder folder;
-    const Built built = Build(folder, kAroInput, "aro001");
-    Reader reader;
-    ASSERT_TRUE(reader.file.open(built.files.inventory, 24));
-    // 280 records after the header: three blocks of 91 records fit, a fourth does not.
-    EXPECT_EQ(reader.file.record_count(), 281);
-    EXPECT_EQ(reader.file.block_capacity(), 3);
-    const std::string cut = folder / "cut.inv";
-    std::filesystem::copy_file(built.files.inventory, cut);
-    std::filesystem::resize_file(cut, 24 * (1 + 2 * 91) - 1);
-    ASSERT_TRUE(reader.file.open(cut, 24));
-    EXPECT_EQ(reader.file.block_capacity(), 1);
-}
-
 }  // namespace
