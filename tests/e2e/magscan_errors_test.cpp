@@ -198,7 +198,13 @@ Lines BeforeTheWalk() {
             std::string(80, '-')};
 }
 
-constexpr const char* kWaitsOnOtherModules = "waits on the criteria reader, the pre-filters, the matching and the summary";
+// The walk and its headings need the pre-filters, the matching and the summary; until they land
+// a placeholder stands in for them and these runs cannot get as far as the damage.
+bool SearchModulesPending() {
+    const std::filesystem::path source_root = std::filesystem::path(__FILE__).parent_path() / "../..";
+    return std::filesystem::exists(source_root / "magscan/frame/search_pending.cpp");
+}
+constexpr const char* kWaitsOnOtherModules = "waits on the pre-filters, the matching and the summary";
 
 // A damaged inventory found while walking.
 TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
@@ -217,14 +223,13 @@ TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
         {"next location past the end", [](const std::string& inv) { PatchNumber(inv, 2, 8, 5000); },
          "ERROR, location 5000 leads to no survey block in the inventory: inv/aro001.inv"},
     };
+    if (SearchModulesPending()) GTEST_SKIP() << kWaitsOnOtherModules;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SearchFolders folders;
         folders.criteria("SRCH01");
         c.damage(folders.inventory());
         const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
-        if (outcome.window.find("not built yet") != std::string::npos)
-            GTEST_SKIP() << kWaitsOnOtherModules;
         Lines expected = BeforeTheWalk();
         for (const auto& line : Echo(c.message, 2)) expected.push_back(line);
         EXPECT_EQ(outcome.status, 0);
@@ -236,11 +241,11 @@ TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
 
 // A "hyd" inventory opens and its header passes, but its 12-byte records hold no block.
 TEST(MagscanErrors, HydInventoryHasNoBlockLayout) {
+    if (SearchModulesPending()) GTEST_SKIP() << kWaitsOnOtherModules;
     SearchFolders folders;
     folders.criteria("SRCH01");
     folders.hyd_inventory(40, 200);
     const auto outcome = e2e::Run(folders.root, "magscan", {"hyd001", "SRCH01", "inv", "work"});
-    if (outcome.window.find("not built yet") != std::string::npos) GTEST_SKIP() << kWaitsOnOtherModules;
     const std::string message =
         "ERROR, 12-byte inventory records hold no survey block; cannot read location 3 of the inventory: inv/hyd001.inv";
     Lines expected = BeforeTheWalk();

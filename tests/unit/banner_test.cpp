@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "magscan/frame/run.h"
-#include "tests/support/fake_platform.h"
+#include "tests/unit/fake_platform.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
@@ -91,8 +91,8 @@ TEST(Banner, AboutTextCaptionAndFinishFileName) {
         ScopedEnv env;
         env.clear("TALVEN_MACHINE").set("XDG_CONFIG_HOME", config.path());
         if (c.content) config.write("talven/talven_.ini", c.content);
-        testing_support::FakeWindow window;
-        testing_support::FakeDialogs dialogs;
+        FakeWindow window;
+        FakeDialogs dialogs;
         ::Run run(window, dialogs);
         EXPECT_EQ(run.box.finish_path(), "NOFILE");
         Banner(run, "TALVEN Aeromagnetics SEARCH Program", "TALVEN AEROMAGNETICS SEARCH", "SEARCH");

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "magscan/frame/mess_box.h"
-#include "tests/support/fake_platform.h"
+#include "tests/unit/fake_platform.h"
 #include "tests/support/temp_folder.h"
 #include "tools/lib/inventory_layout.h"
 #include "tools/lib/inventory_text.h"
@@ -17,8 +17,6 @@
 
 namespace {
 
-using testing_support::FakeDialogs;
-using testing_support::FakeWindow;
 using testing_support::TempFolder;
 
 constexpr const char* kAroInput = R"(# three surveys of two projects, listed out of KELD order
@@ -163,7 +161,7 @@ TEST(InventoryFile, AroBlockReadsBackEveryField) {
     EXPECT_FALSE(point.ends_track());
     reader.file.read_track_point(at, 4, point);
     EXPECT_TRUE(point.ends_track());
-    EXPECT_TRUE(reader.dialogs.shown.empty());
+    EXPECT_TRUE(reader.dialogs.boxes.empty());
 }
 
 TEST(InventoryFile, GivenRecordsAndMilesAreStoredAsGiven) {
@@ -345,10 +343,10 @@ TEST(InventoryFile, ReadsOutOfBoundsEndTheRunThroughTheMessageBox) {
         message.replace(message.find("%L"), 2, std::to_string(c.location));
         message += c.file;
         EXPECT_THROW(c.read(reader.file, c.location), RunStop);
-        ASSERT_EQ(reader.dialogs.shown.size(), 1u);
-        EXPECT_EQ(reader.dialogs.shown[0].text, message);
-        EXPECT_EQ(reader.dialogs.shown[0].caption, "INVENTORY ERROR!");
-        EXPECT_EQ(reader.dialogs.shown[0].style.icon, platform::Icon::Stop);
+        ASSERT_EQ(reader.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(reader.dialogs.boxes[0].text, message);
+        EXPECT_EQ(reader.dialogs.boxes[0].caption, "INVENTORY ERROR!");
+        EXPECT_EQ(reader.dialogs.boxes[0].style.icon, platform::Icon::Stop);
         EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "ERROR " + message + "\n");
     }
 }

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/support/fake_platform.h"
+#include "tests/unit/fake_platform.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -13,8 +13,6 @@ namespace {
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
-using testing_support::FakeDialogs;
-using testing_support::FakeWindow;
 using testing_support::TempFolder;
 
 struct Box {
@@ -67,12 +65,12 @@ TEST(MessBox, EveryKindAndAnswer) {
         b.dialogs.answers.push_back(c.pressed);
         std::string answer = "??????";
         b.box.MESS_BOX("Message", "Caption", c.kind, answer);
-        ASSERT_EQ(b.dialogs.shown.size(), 1u);
-        EXPECT_EQ(b.dialogs.shown[0].text, "Message");
-        EXPECT_EQ(b.dialogs.shown[0].caption, "Caption");
-        EXPECT_EQ(b.dialogs.shown[0].style.buttons, c.buttons);
-        EXPECT_EQ(b.dialogs.shown[0].style.icon, c.icon);
-        EXPECT_EQ(b.dialogs.shown[0].style.default_button, c.default_button);
+        ASSERT_EQ(b.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(b.dialogs.boxes[0].text, "Message");
+        EXPECT_EQ(b.dialogs.boxes[0].caption, "Caption");
+        EXPECT_EQ(b.dialogs.boxes[0].style.buttons, c.buttons);
+        EXPECT_EQ(b.dialogs.boxes[0].style.icon, c.icon);
+        EXPECT_EQ(b.dialogs.boxes[0].style.default_button, c.default_button);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(b.window.lines, c.window);
         const std::string finish = folder / "SEARCH.FIN";
@@ -88,7 +86,7 @@ TEST(MessBox, TitleWritesTheMessageAndAnEmptyLineWithoutABox) {
     Box b(folder);
     std::string answer = "KEEP  ";
     b.box.MESS_BOX("A title", "Caption", "TITLE", answer);
-    EXPECT_TRUE(b.dialogs.shown.empty());
+    EXPECT_TRUE(b.dialogs.boxes.empty());
     EXPECT_EQ(answer, "KEEP  ");
     EXPECT_EQ(b.window.lines, (std::vector<std::string>{" A title", ""}));
 }
@@ -99,7 +97,7 @@ TEST(MessBox, UnknownKindWritesItsLineAndStops) {
         Box b(folder);
         std::string answer;
         EXPECT_THROW(b.box.MESS_BOX("Message", "Caption", kind, answer), RunStop);
-        EXPECT_TRUE(b.dialogs.shown.empty());
+        EXPECT_TRUE(b.dialogs.boxes.empty());
         EXPECT_EQ(b.window.lines, (std::vector<std::string>{" " + std::string(kind) + " NOT ENABLED IN MESS_BOX!"}));
         EXPECT_FALSE(std::filesystem::exists(folder / "SEARCH.FIN"));
     }
@@ -110,8 +108,8 @@ TEST(MessBox, BoxShowsTheMessageWithoutTrailingBlanksTheFinishFileAsPassed) {
     Box b(folder);
     std::string answer;
     b.box.MESS_BOX("Message   ", "Caption  ", "END", answer);
-    EXPECT_EQ(b.dialogs.shown[0].text, "Message");
-    EXPECT_EQ(b.dialogs.shown[0].caption, "Caption");
+    EXPECT_EQ(b.dialogs.boxes[0].text, "Message");
+    EXPECT_EQ(b.dialogs.boxes[0].caption, "Caption");
     EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "END   Message   \n");
 }
 

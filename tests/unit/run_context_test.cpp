@@ -7,14 +7,12 @@
 
 #include "magscan/frame/mess_box.h"
 #include "platform/clock.h"
-#include "tests/support/fake_platform.h"
+#include "tests/unit/fake_platform.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using testing_support::FakeDialogs;
-using testing_support::FakeWindow;
 
 struct CommandLine {
     FakeWindow window;
@@ -62,7 +60,7 @@ TEST(CommandLine, FillsTheRunContext) {
         EXPECT_EQ(line.ctx.DebugMode, c.debug);
         EXPECT_EQ(line.ctx.RunDate, 20260704);
         EXPECT_EQ(line.box.finish_path(), c.search_folder + "NOFILE");
-        EXPECT_TRUE(line.dialogs.shown.empty());
+        EXPECT_TRUE(line.dialogs.boxes.empty());
     }
 }
 
@@ -89,9 +87,9 @@ TEST(CommandLine, MissingOrOverlongArgumentsStopTheRun) {
     for (const auto& c : cases) {
         CommandLine line;
         EXPECT_THROW(line.read(c.args), RunStop);
-        ASSERT_EQ(line.dialogs.shown.size(), 1u);
-        EXPECT_EQ(line.dialogs.shown[0].text, c.message);
-        EXPECT_EQ(line.dialogs.shown[0].caption, "WIERD ERROR!");
+        ASSERT_EQ(line.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(line.dialogs.boxes[0].text, c.message);
+        EXPECT_EQ(line.dialogs.boxes[0].caption, "WIERD ERROR!");
         // The search folder is not known yet: a finish file would land in the current folder.
         EXPECT_EQ(line.box.finish_path(), "NOFILE");
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "magscan/criteria/polygon.h"
+
 namespace builder {
 namespace {
 
@@ -20,16 +22,6 @@ std::int32_t floor_div(std::int32_t value, std::int32_t divisor) {
 std::int32_t ceil_div(std::int32_t value, std::int32_t divisor) { return -floor_div(-value, divisor); }
 
 double radians(std::int32_t scaled_degrees) { return scaled_degrees / static_cast<double>(kScale) * std::numbers::pi / 180.0; }
-
-// The code of the square whose south-west corner is (lat, lon), both multiples of 10.
-std::int16_t WmoSquareCode(int lat, int lon) {
-    int code;
-    if (lat >= 0 && lon >= 0) code = 1000 + 10 * lat + lon / 10;
-    else if (lat < 0 && lon >= 0) code = 2900 - 10 * lat + lon / 10;
-    else if (lat < 0) code = 4900 - 10 * lat - (lon + 10) / 10;
-    else code = 7000 + 10 * lat - (lon + 10) / 10;
-    return static_cast<std::int16_t>(code);
-}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ std::vector<std::int16_t> TrackSquares(const std::vector<PointInput>& points) {
         // The north pole belongs to the squares below it.
         const int lat = std::min(80, static_cast<int>(floor_div(point.lat, kTenDegrees)) * 10);
         const int lon = static_cast<int>(floor_div(NormalLongitude(point.lon), kTenDegrees)) * 10;
-        codes.push_back(WmoSquareCode(lat, lon));
+        codes.push_back(SquareCode(lat, lon));
     }
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
