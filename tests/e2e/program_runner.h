@@ -38,11 +38,16 @@ inline std::string Text(const std::vector<std::string>& lines) {
 inline Outcome Run(const testing_support::TempFolder& folder, const std::string& program,
                    const std::vector<std::string>& args) {
     testing_support::TempFolder captures;
-    std::string command = "cd " + Quoted(folder.path()) +
-                          " && env -u TALVEN_MACHINE -u TALVEN_ANSWERS TALVEN_RUN_DATE=20260115 XDG_CONFIG_HOME=" +
-                          Quoted(captures / "config") + " " + Quoted(std::string(TALVEN_BIN_DIR) + "/" + program);
-    for (const auto& arg : args) command += " " + Quoted(arg);
-    command += " > " + Quoted(captures / "stdout") + " 2> " + Quoted(captures / "stderr") + " < /dev/null";
+    // Built by appending: GCC 12 warns falsely on a literal + a temporary string.
+    std::string command = "cd ";
+    command.append(Quoted(folder.path()))
+        .append(" && env -u TALVEN_MACHINE -u TALVEN_ANSWERS TALVEN_RUN_DATE=20260115 XDG_CONFIG_HOME=")
+        .append(Quoted(captures / "config"))
+        .append(" ")
+        .append(Quoted(std::string(TALVEN_BIN_DIR) + "/" + program));
+    for (const auto& arg : args) command.append(" ").append(Quoted(arg));
+    command.append(" > ").append(Quoted(captures / "stdout")).append(" 2> ").append(Quoted(captures / "stderr"));
+    command.append(" < /dev/null");
     Outcome outcome;
     const int status = std::system(command.c_str());
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
