@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "talvun/windows_info.h"
+
 namespace talvun {
 namespace {
 
@@ -84,5 +86,7 @@ std::string WithFinalBackslash(std::string_view folder) {
 bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder) {
     return IsStrictlyBelowRoot(folder) && ComparableForm(folder) != ComparableForm(windowsFolder);
 }
+
+bool IsSafeDeletionFolder(std::string_view folder) { return IsDeletionFolder(folder, WindowsFolder()); }
 
 }  // namespace talvun
