@@ -20,7 +20,10 @@ std::vector<std::string> ListOrdinaryFiles(const std::string& pattern) {
 }
 
 bool IsRealFolder(const std::string& path) {
-    const auto attributes = MachineFiles().get_attributes(path);
+    // With a final backslash the path would name what a link points to, not the link itself.
+    std::string entry = path;
+    while (entry.size() > 1 && entry.back() == '\\') entry.pop_back();
+    const auto attributes = MachineFiles().get_attributes(entry);
     return attributes && (*attributes & file_attr::kDirectory) && !(*attributes & file_attr::kReparsePoint);
 }
 
