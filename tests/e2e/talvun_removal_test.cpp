@@ -304,3 +304,39 @@ TEST(TalvunRemoval, MigrationMakesShortcutsOnlyWhereTheGroupsDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demonstration script builds its old-release machine and reports the run.
+TEST(TalvunDemo, ScriptRemovesTheOldReleaseAndReportsWhatItLeft) {
+    const test_support::TempFolder out;
+    const std::string repo = std::filesystem::path(TALVEN_TEST_DATA).parent_path().parent_path().string();
+    const std::string build = std::filesystem::path(TALVEN_BIN_DIR).parent_path().string();
+    const std::string command = "env -u TALVEN_ANSWERS BUILD_DIR=" + talvun_scenario::Quoted(build) + " " +
+                                talvun_scenario::Quoted(repo + "/samples/talvun-demo.sh") + " " +
+                                talvun_scenario::Quoted(out.path()) + " >" + talvun_scenario::Quoted(out.at("report.txt")) +
+                                " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << out.read("report.txt");
+    const std::string report = out.read("report.txt");
+    const auto section = [&](const std::string& title) {
+        const auto start = report.find("== " + title);
+        if (start == std::string::npos) return std::string();
+        const auto next = report.find("\n==", start + 1);
+        return report.substr(start, next == std::string::npos ? std::string::npos : next + 1 - start);
+    };
+    for (const char* line : {"   No Uninstall (Copy of CD/DVD): Coastal Hydrographic Surveys Inventory\n",
+                             "   UNINSTALLED: Ship Track Geophysics Inventory\n", "   TALVEN Program Group Removed\n",
+                             "   Uninstall Complete! All accessable TALVEN Installed files have been removed.\n",
+                             "   [Warning] Ship Track Geophysics Inventory files found on your Windows Network."})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    const std::string removed = section("files and folders removed"), left = section("files and folders left");
+    for (const char* path : {"C/TALVEN/Talven.exe\n", "C/TALVEN/SHOREX.HLP\n", "C/WINDOWS/talven_.ini\n",
+                             "UNC/fileserver/talven/DATA/trkven.inv\n"})
+        EXPECT_NE(removed.find(path), std::string::npos) << path << "\n" << report;
+    for (const char* path : {"C/TALVEN/Search/lakes.mgn\n", "C/CDCOPY/TLVN/hydcst.inv\n", "D/STARTCEM.HTM\n",
+                             "UNC/fileserver/talven/DATA/cruise12.a77\n"})
+        EXPECT_NE(left.find(path), std::string::npos) << path << "\n" << report;
+    EXPECT_NE(section("registry keys removed").find("VB and VBA Program Settings\\TALVEN\n"), std::string::npos) << report;
+}
+
+}  // namespace
