@@ -71,9 +71,17 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kOldCoastlineTypes 
 }};
 constexpr const char* kCoastlineDescription = "TALVEN Coastline";
 
-std::string KeyOf(std::string_view name) { return "\\" + std::string(name); }
+std::string KeyOf(std::string_view name) {
+    std::string key = "\\";
+    key.append(name);
+    return key;
+}
 
-std::string MimeKeyOf(std::string_view contentType) { return kMimeFolder + std::string(contentType); }
+std::string MimeKeyOf(std::string_view contentType) {
+    std::string key = kMimeFolder;
+    key.append(contentType);
+    return key;
+}
 
 std::string DefaultOf(const std::string& key) { return RegistryReadString(kClassesRoot, key, "", ""); }
 
