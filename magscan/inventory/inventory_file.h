@@ -34,6 +34,15 @@ public:
     // Track point n (from 1) of the block at `location`: record L+90+n.
     void read_track_point(std::int32_t location, std::int32_t n, TrackPoint& point);
 
+    // Record `first_record` and every whole record after it, in place, for walks over many
+    // consecutive records (a survey's track) that check their bounds once rather than per record.
+    // `count` is 0 when the record lies outside the file.
+    struct RecordRun {
+        const std::uint8_t* data = nullptr;
+        std::int64_t count = 0;
+    };
+    RecordRun records_from(std::int64_t first_record) const;
+
 private:
     // The bytes [offset, offset + count) of record `record`, or the run ends with an error.
     const std::uint8_t* bytes(std::int64_t record, std::int64_t offset, std::int64_t count);

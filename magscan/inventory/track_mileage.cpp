@@ -1,0 +1,69 @@
+#include "magscan/inventory/track_mileage.h"
+
+#include <cstring>
+
+#include "magscan/inventory/polygon_screen.h"
+
+namespace {
+
+constexpr std::int64_t kPointBytes = 24;
+
+std::int32_t ReadI4(const std::uint8_t* p) {
+    const std::uint32_t value = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int16_t ReadI2(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+}
+
+// The fields of one point record.
+struct PointView {
+    const std::uint8_t* bytes;
+    const std::uint8_t* code() const { return bytes + 4; }
+    bool ends_track() const { return std::memcmp(code(), "999999", 6) == 0; }
+    std::int16_t stretch() const { return ReadI2(bytes + 10); }
+    float lat() const { return static_cast<float>(ReadI4(bytes + 12)) / 10000.0f; }
+    float lon() const { return static_cast<float>(ReadI4(bytes + 16)) / 10000.0f; }
+    std::int32_t record() const { return ReadI4(bytes + 20); }
+    // Digit j (1..6) of the point code says whether component j-1 was observed on this stretch.
+    bool observed(int digit) const { return code()[digit - 1] == '2' || code()[digit - 1] == '3'; }
+};
+
+void AddStretch(const PointView& point, std::array<float, 6>& slots) {
+    const float miles = static_cast<float>(point.stretch()) / 10.0f;
+    slots[0] += miles;
+    for (int j = 2; j <= 6; ++j)
+        if (point.observed(j)) slots[j - 1] += miles;
+}
+
+}  // namespace
+
+TrackMileage MeasureTrack(const std::uint8_t* points, std::int64_t available, const PolygonScreen& screen) {
+    TrackMileage result;
+    bool inside = false;
+    bool first_set = false;
+    std::int32_t remembered = 0;
+    for (std::int64_t n = 1;; ++n) {
+        if (n > available) {
+            result.missing_point = n;
+            return result;
+        }
+        const PointView point{points + (n - 1) * kPointBytes};
+        if (point.ends_track()) return result;
+        if (screen.holds(point.lat(), point.lon())) {
+            AddStretch(point, result.slots);
+            if (!first_set) {
+                result.first_record = n == 1 ? point.record() : remembered;
+                first_set = true;
+            }
+            result.last_record = point.record();
+            inside = true;
+        } else {
+            if (inside) result.last_record = point.record();
+            remembered = point.record();
+            inside = false;
+        }
+    }
+}
