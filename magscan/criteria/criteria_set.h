@@ -46,7 +46,8 @@ struct CriteriaSet {
     std::int32_t AddedFrom = 0;
     std::int32_t AddedTo = 99999999;
 
-    // All polygons one after the other: signed vertex count, then lat, lon per vertex.
+    // All polygons one after the other: signed vertex count, then lat, lon per vertex. Holds
+    // exactly the slots in use. A count fits I3 (at most 999, down to -99), as the results file needs.
     std::int16_t PolygonCount = 0;
     std::vector<float> PolygonPoints;
 

@@ -26,5 +26,6 @@ void ShiftWrappedPolygons(std::int16_t PolygonCount, std::vector<float>& Polygon
 bool PointInPolygon(std::int16_t VertexCount, const float* vertices, float Lat, float Lon);
 
 // Reads the polygon lines after a POLY group line from run.criteria_file, writes their report
-// lines and fills PolygonCount, PolygonPoints, SquareCodes and AreaBox of run.criteria.
+// lines and fills PolygonCount, PolygonPoints, SquareCodes and AreaBox of run.criteria. A vertex
+// off the globe, or a polygon the results file could not record, ends the run with an error.
 void ReadCriteriaPolygons(Run& run);

@@ -89,6 +89,11 @@ void MessageBox::fail(std::string_view message, std::string_view caption) {
     throw RunStop{};
 }
 
+void MessageBox::stop_without_box(std::string_view message) {
+    if (finish_name_ != "NOFILE") write_finish_file("ERROR ", message);
+    throw RunStop{};
+}
+
 void MessageBox::write_finish_file(std::string_view prefix, std::string_view message) {
     const std::string path = finish_path();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

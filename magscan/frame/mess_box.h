@@ -26,6 +26,9 @@ public:
     // MESS_BOX with kind "ERROR", then the stop.
     [[noreturn]] void fail(std::string_view message, std::string_view caption);
 
+    // Ends a run that stops without a box: the finish file still tells the caller "ERROR " and why.
+    [[noreturn]] void stop_without_box(std::string_view message);
+
     platform::TextWindow& window() { return window_; }
 
 private:

@@ -1,0 +1,126 @@
+// The polygon list of the criteria file: free-format latitude/longitude pairs, each polygon ended
+// by a pair whose latitude is above 98, the list ended by an empty polygon.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "magscan/criteria/criteria_input.h"
+#include "magscan/criteria/criteria_report.h"
+#include "magscan/criteria/polygon.h"
+#include "magscan/frame/fixed_columns.h"
+#include "magscan/frame/fixed_format.h"
+#include "magscan/frame/run.h"
+
+namespace {
+
+constexpr float kEndPairLatitude = 98.0f;
+// A polygon's signed vertex count is written back as I3 in the results file, so a later search
+// can read it only up to 999, or down to -99 for a polygon across the 180-degree meridian; the
+// polygon count of the results-file header is I3 as well.
+constexpr int kMaxVertices = 999;
+constexpr int kMaxWrappedVertices = 99;
+constexpr int kMaxPolygons = 999;
+
+struct Pair {
+    float lat = 0.0f;
+    float lon = 0.0f;
+};
+
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
+// Takes numbers from the line into values[count..1] and returns the new count; a token that is no
+// number ends the run. Anything after the second number is ignored.
+int TakeNumbers(CriteriaInput& in, std::string_view line, double (&values)[2], int count) {
+    std::size_t pos = 0;
+    while (count < 2) {
+        while (pos < line.size() && IsSeparator(line[pos])) ++pos;
+        if (pos == line.size()) break;
+        std::size_t end = pos;
+        while (end < line.size() && !IsSeparator(line[end])) ++end;
+        const std::string_view token = line.substr(pos, end - pos);
+        const auto value = read_fixed_point_field(token, 0);
+        if (!value) {
+            std::string what = "polygon value '";
+            what.append(token);
+            what.append("' is no number");
+            in.fail(what);
+        }
+        values[count++] = *value;
+        pos = end;
+    }
+    return count;
+}
+
+// The next pair, starting on a new line and going on over lines until two numbers are read.
+Pair ReadPair(CriteriaInput& in) {
+    double values[2] = {0.0, 0.0};
+    int count = 0;
+    while (count < 2) count = TakeNumbers(in, in.next_line(), values, count);
+    return {static_cast<float>(values[0]), static_cast<float>(values[1])};
+}
+
+// A coordinate as the error message shows it.
+std::string DegreesText(float degrees) {
+    const std::string field = fixed::F(degrees, 48, 3);
+    return field.substr(field.find_first_not_of(' '));
+}
+
+bool IsEndPair(const Pair& pair) { return pair.lat > kEndPairLatitude; }
+
+void CheckVertex(CriteriaInput& in, const Pair& pair) {
+    if (pair.lat < -90.0f || pair.lat > 90.0f)
+        in.fail("polygon latitude " + DegreesText(pair.lat) + " lies beyond +-90");
+    if (!(pair.lon >= -180.0f && pair.lon <= 360.0f))
+        in.fail("polygon longitude " + DegreesText(pair.lon) + " lies outside -180..360");
+}
+
+// Reads one polygon into the store after its count slot; returns its vertex count (0 for the
+// empty polygon that ends the list).
+int ReadOnePolygon(CriteriaInput& in, BoundingBox& polygon_box) {
+    Run& run = in.run();
+    CriteriaSet& criteria = run.criteria;
+    polygon_box.clear_latitudes();
+    run.report("");
+    int vertices = 0;
+    for (Pair pair = ReadPair(in); !IsEndPair(pair); pair = ReadPair(in)) {
+        CheckVertex(in, pair);
+        if (++vertices > kMaxVertices)
+            in.fail("polygon " + std::to_string(criteria.PolygonCount + 1) + " has more than " +
+                    std::to_string(kMaxVertices) + " vertices");
+        run.report(PolygonVertexLine(pair.lat, pair.lon));
+        ExtendBox(pair.lat, pair.lon, polygon_box, vertices);
+        ExtendBox(pair.lat, pair.lon, criteria.AreaBox, vertices);
+        criteria.PolygonPoints.push_back(pair.lat);
+        criteria.PolygonPoints.push_back(pair.lon);
+    }
+    return vertices;
+}
+
+}  // namespace
+
+void ReadCriteriaPolygons(Run& run) {
+    CriteriaInput in(run);
+    CriteriaSet& criteria = run.criteria;
+    criteria.PolygonCount = 0;
+    criteria.PolygonPoints.clear();
+    BoundingBox polygon_box;
+    while (true) {
+        const std::size_t count_slot = criteria.PolygonPoints.size();
+        criteria.PolygonPoints.push_back(0.0f);
+        const int vertices = ReadOnePolygon(in, polygon_box);
+        if (vertices == 0) {
+            criteria.PolygonPoints.pop_back();
+            break;
+        }
+        if (criteria.PolygonCount == kMaxPolygons)
+            in.fail("more than " + std::to_string(kMaxPolygons) + " polygons");
+        if (polygon_box.Wrapped && vertices > kMaxWrappedVertices)
+            in.fail("polygon " + std::to_string(criteria.PolygonCount + 1) +
+                    " crosses the 180-degree meridian and has more than " + std::to_string(kMaxWrappedVertices) +
+                    " vertices");
+        ++criteria.PolygonCount;
+        ListTenDegreeSquares(polygon_box, criteria.SquareCodes);
+        criteria.PolygonPoints[count_slot] = static_cast<float>(polygon_box.Wrapped ? -vertices : vertices);
+    }
+    ShiftWrappedPolygons(criteria.PolygonCount, criteria.PolygonPoints);
+}
