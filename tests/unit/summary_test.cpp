@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "magscan/frame/run.h"
-#include "search_fakes.h"
+#include "fake_platform.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -20,19 +23,28 @@ protected:
         run.concise_list.create(folder.path() + "k.lss");
         run.results_file.create(folder.path() + "k.mgn");
     }
-    void use_codes(const std::string& content) { run.codes_file.open(folder.write("aro.cod", content)); }
+    void use_codes(const std::string& content) {
+        folder.write("aro.cod", content);
+        run.codes_file.open(folder.path() + "aro.cod");
+    }
     void close_all() {
         run.complete_list.close();
         run.concise_list.close();
         run.results_file.close();
     }
-    std::vector<std::string> complete() { return folder.lines_of("k.lsl"); }
-    std::vector<std::string> concise() { return folder.lines_of("k.lss"); }
-    std::vector<std::string> results() { return folder.lines_of("k.mgn"); }
+    std::vector<std::string> lines_of(const std::string& name) {
+        std::vector<std::string> lines;
+        std::istringstream in(folder.read(name));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::vector<std::string> complete() { return lines_of("k.lsl"); }
+    std::vector<std::string> concise() { return lines_of("k.lss"); }
+    std::vector<std::string> results() { return lines_of("k.mgn"); }
 
-    ScratchFolder folder;
-    RecordingWindow window;
-    RecordingDialogs dialogs;
+    TempFolder folder;
+    FakeWindow window;
+    FakeDialogs dialogs;
     ::Run run;
 };
 
