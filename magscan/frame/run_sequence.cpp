@@ -3,6 +3,7 @@
 #include "magscan/areas/area_files.h"
 #include "magscan/criteria/criteria_file.h"
 #include "magscan/frame/banner.h"
+#include "magscan/frame/chain_loop_guard.h"
 #include "magscan/frame/fixed_columns.h"
 #include "magscan/frame/fixed_format.h"
 #include "magscan/frame/pre_filters.h"
@@ -81,8 +82,8 @@ std::int32_t NextListedLocation(Run& run, TextInput& list, bool with_keld) {
 void Walk(Run& run) {
     std::int32_t next = run.header.loc1st;
     const bool subset_walk = run.criteria.SubsetFlag == '+';
-    const std::int64_t block_limit = run.inventory.record_count();
-    std::int64_t blocks_visited = 0;
+    // The location lists are finite files and end by themselves.
+    ChainLoopGuard loop_guard(!subset_walk && !run.area_list_in_use);
     BlockHead head;
     HeaderText text;
     while (true) {
@@ -94,15 +95,13 @@ void Walk(Run& run) {
         else
             current = next;
         if (current == run.header.loceof) break;
-        // Every block takes many records, so a walk visiting more blocks than the file has
-        // records is going round a loop in the chain.
-        if (++blocks_visited > block_limit)
-            run.box.fail("ERROR, the block chain of " + run.inventory.path() + " loops at location " +
-                             std::to_string(current),
-                         "INVENTORY ERROR!");
 
         head = run.inventory.read_block_head(current);
         run.inventory.read_header_text(current, text);
+        if (loop_guard.seen_before(current))
+            run.box.fail("ERROR, the block chain of " + run.inventory.path() + " loops at location " +
+                             std::to_string(current),
+                         "INVENTORY ERROR!");
         next = head.next_location();
         const ComponentCodes codes = RemappedCodes(run, head);
         const char verdict = ApplyPreFilters(run, current, head, text, codes);

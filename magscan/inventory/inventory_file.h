@@ -10,6 +10,11 @@
 
 class MessageBox;
 
+// Records a 24-byte survey block takes at least: head, body, squares, header text and the point
+// that ends the track.
+inline constexpr std::int64_t kFirstTrackRecord = 91;
+inline constexpr std::int64_t kSmallestBlockRecords = kFirstTrackRecord + 1;
+
 class InventoryFile {
 public:
     explicit InventoryFile(MessageBox& box) : box_(box) {}
@@ -21,7 +26,7 @@ public:
     const std::string& path() const { return path_; }
     int record_length() const { return record_length_; }
     // Number of whole records in the file.
-    std::int64_t record_count() const;
+    std::int64_t record_count() const { return records_; }
 
     InventoryHeader read_header();
     BlockHead read_block_head(std::int32_t location);
@@ -31,7 +36,7 @@ public:
     // The block's 10-degree square codes: record L+5 ("aro", 70 codes) or L+8 ("trk", 30 codes).
     SquareList read_squares(std::int32_t location, bool trk_family);
     BlockBody read_block_body(std::int32_t location, bool trk_family);
-    // Track point n (from 1) of the block at `location`: record L+90+n.
+    // Track point n (from 1) of the block at `location`: record L+90+n. Allocates nothing.
     void read_track_point(std::int32_t location, std::int32_t n, TrackPoint& point);
 
     // Record `first_record` and every whole record after it, in place, for walks over many
@@ -44,12 +49,18 @@ public:
     RecordRun records_from(std::int64_t first_record) const;
 
 private:
-    // The bytes [offset, offset + count) of record `record`, or the run ends with an error.
-    const std::uint8_t* bytes(std::int64_t record, std::int64_t offset, std::int64_t count);
-    void require_24_byte_records(std::int32_t location);
+    // The bytes [offset, offset + count) counted from the first byte of record `location` +
+    // `record_offset` of the block at `location`, or the run ends with an error.
+    const std::uint8_t* block_bytes(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
+                                    std::int64_t count);
+    const std::uint8_t* checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count);
+    [[noreturn]] void fail_no_block(std::int32_t location);
+    [[noreturn]] void fail_beyond_end(std::int32_t location);
+    [[noreturn]] void fail_no_block_layout(std::int32_t location);
 
     MessageBox& box_;
     platform::MappedFile file_;
     std::string path_;
     int record_length_ = 24;
+    std::int64_t records_ = 0;
 };

@@ -26,6 +26,8 @@ public:
 
     std::vector<std::string> lines;  // every finished line, a prompt joined to the line after it
     std::deque<std::string> typed;   // what read_line returns, in order
+    const std::string& caption() const { return caption_; }
+    const std::string& about() const { return about_; }
 
 private:
     std::string caption_;

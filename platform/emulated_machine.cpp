@@ -1,0 +1,69 @@
+#include "platform/emulated_machine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/reg_file.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+RegistryData load_registry(const std::string& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) return {};
+    const auto bytes = read_text_file(path);
+    if (!bytes) throw MachineError("The registry file " + path + " cannot be read.");
+    try {
+        return parse_reg_file(*bytes);
+    } catch (const RegFileError& failure) {
+        throw MachineError("The registry file " + path + " cannot be read: line " + std::to_string(failure.line()) +
+                           ": " + failure.what());
+    }
+}
+
+// Writes the file through a temporary beside it, so that a failed write leaves the old file.
+bool store_registry(const std::string& path, const RegistryData& data) {
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << write_reg_file(data);
+        out.flush();
+        if (!out) {
+            out.close();
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) ::unlink(temporary.c_str());
+    return !error;
+}
+
+}  // namespace
+
+EmulatedMachine::EmulatedMachine(const std::string& root)
+    : root_(root),
+      config_(read_machine_config(root)),
+      files_(root, config_),
+      system_(root, config_) {
+    const std::string path = registry_file_path(root);
+    registry_ = std::make_unique<MemoryRegistry>(
+        load_registry(path), [path](const RegistryData& data) { return store_registry(path, data); });
+}
+
+std::string default_machine_root() {
+    if (const auto root = machine_root()) return *root;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/talven/machine";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/talven/machine";
+}
+
+std::string registry_file_path(const std::string& root) { return (fs::path(root) / "registry.reg").string(); }
+
+}  // namespace platform

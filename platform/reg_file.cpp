@@ -1,0 +1,317 @@
+#include "platform/reg_file.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "platform/text_encoding.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kHexLineWidth = 76;
+
+struct Line {
+    std::size_t number;
+    std::string text;
+};
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
+
+// The file's text as UTF-8, from a byte-order mark or the UTF-8 default.
+std::string decode_file_text(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return utf16le_to_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    return std::string(bytes);
+}
+
+std::vector<Line> split_lines(const std::string& text) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    std::size_t number = 1;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(Line{number++, std::move(line)});
+        pos = end + 1;
+    }
+    return lines;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::uint32_t> parse_hex_number(std::string_view text, std::size_t max_digits) {
+    if (text.empty() || text.size() > max_digits) return std::nullopt;
+    std::uint32_t number = 0;
+    for (char c : text) {
+        const int digit = hex_digit(c);
+        if (digit < 0) return std::nullopt;
+        number = number * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return number;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : lines_(split_lines(decode_file_text(bytes))) {}
+
+    RegistryData read() {
+        read_header();
+        while (next_ < lines_.size()) {
+            const Line& line = lines_[next_++];
+            const std::string_view text = trim(line.text);
+            if (text.empty() || text.front() == ';') continue;
+            if (text.front() == '[') {
+                read_section(line.number, text);
+            } else if (text.front() == '"' || text.front() == '@') {
+                read_value(line.number, text);
+            } else {
+                throw RegFileError(line.number, "neither a key, a value nor a comment");
+            }
+        }
+        return std::move(data_);
+    }
+
+private:
+    void read_header() {
+        while (next_ < lines_.size() && trim(lines_[next_].text).empty()) ++next_;
+        if (next_ >= lines_.size()) return;  // an empty file is an empty registry
+        const Line& line = lines_[next_++];
+        const std::string_view header = trim(line.text);
+        if (header == kRegFileHeader) return;
+        if (header == kRegFileHeaderVersion4) {
+            version4_ = true;
+            return;
+        }
+        throw RegFileError(line.number, "the file does not begin with \"" + std::string(kRegFileHeader) + "\"");
+    }
+
+    void read_section(std::size_t number, std::string_view text) {
+        if (text.back() != ']') throw RegFileError(number, "a key line must end with \"]\"");
+        std::string_view path = text.substr(1, text.size() - 2);
+        const bool deletion = !path.empty() && path.front() == '-';
+        if (deletion) path.remove_prefix(1);
+        const std::size_t slash = path.find('\\');
+        const std::string_view root_name = path.substr(0, slash);
+        const auto root = registry_root_from_name(root_name);
+        if (!root) throw RegFileError(number, "unknown root \"" + std::string(root_name) + "\"");
+        const auto levels = registry_path_levels(slash == std::string_view::npos ? "" : path.substr(slash + 1));
+        if (!levels) throw RegFileError(number, "a key name is empty");
+        current_ = nullptr;
+        if (deletion) {
+            delete_key_levels(data_.root(*root), *levels);
+        } else {
+            current_ = &create_key_levels(data_.root(*root), *levels);
+        }
+    }
+
+    void read_value(std::size_t number, std::string_view text) {
+        if (!current_) throw RegFileError(number, "a value line outside a key");
+        std::string name;
+        if (text.front() == '@') {
+            text.remove_prefix(1);
+        } else {
+            name = read_quoted(number, text);
+        }
+        text = trim(text);
+        if (text.empty() || text.front() != '=') throw RegFileError(number, "\"=\" expected after the value name");
+        const std::string data = with_continuations(number, trim(text.substr(1)));
+        if (data == "-") {
+            delete_key_value(*current_, name);
+            return;
+        }
+        set_key_value(*current_, name, read_data(number, data));
+    }
+
+    // Hex data continues over the following lines while a line ends with "\".
+    std::string with_continuations(std::size_t number, std::string_view first) {
+        std::string data(first);
+        if (!starts_with_ignoring_case(data, "hex")) return data;
+        while (!data.empty() && data.back() == '\\') {
+            data.pop_back();
+            if (next_ >= lines_.size()) throw RegFileError(number, "the value continues past the end of the file");
+            data += std::string(trim(lines_[next_++].text));
+        }
+        return data;
+    }
+
+    // Reads a quoted text with its escapes and removes it from the front of `text`.
+    static std::string read_quoted(std::size_t number, std::string_view& text) {
+        std::string out;
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                text.remove_prefix(i + 1);
+                return out;
+            }
+            if (c == '\\') {
+                if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"'))
+                    throw RegFileError(number, "a backslash in a quoted text must be written \\\\");
+                out.push_back(text[++i]);
+            } else {
+                out.push_back(c);
+            }
+        }
+        throw RegFileError(number, "a quoted text is not closed");
+    }
+
+    RegistryValue read_data(std::size_t number, std::string_view text) const {
+        if (!text.empty() && text.front() == '"') {
+            std::string rest(text);
+            std::string_view view = rest;
+            std::string value = read_quoted(number, view);
+            if (!trim(view).empty()) throw RegFileError(number, "unexpected text after the closing quote");
+            return RegistryValue::text(value);
+        }
+        if (starts_with_ignoring_case(text, "dword:")) {
+            const auto number_value = parse_hex_number(text.substr(6), 8);
+            if (!number_value) throw RegFileError(number, "dword: needs one to eight hexadecimal digits");
+            return RegistryValue::dword(*number_value);
+        }
+        if (starts_with_ignoring_case(text, "hex")) return read_hex(number, text.substr(3));
+        throw RegFileError(number, "unknown value data");
+    }
+
+    RegistryValue read_hex(std::size_t number, std::string_view text) const {
+        RegistryValue value;
+        value.type = reg_type::kBinary;
+        if (!text.empty() && text.front() == '(') {
+            const auto close = text.find(')');
+            const auto type = close == std::string_view::npos ? std::nullopt : parse_hex_number(text.substr(1, close - 1), 8);
+            if (!type) throw RegFileError(number, "hex(N): needs a hexadecimal type number");
+            value.type = *type;
+            text.remove_prefix(close + 1);
+        }
+        if (text.empty() || text.front() != ':') throw RegFileError(number, "\":\" expected after hex");
+        text.remove_prefix(1);
+        value.data = read_bytes(number, text);
+        if (version4_ && (value.type == reg_type::kExpandableText || value.type == reg_type::kMultiText))
+            value.data = widen_single_byte_text(value.data);
+        return value;
+    }
+
+    static std::vector<std::uint8_t> read_bytes(std::size_t number, std::string_view text) {
+        std::vector<std::uint8_t> bytes;
+        std::size_t pos = 0;
+        while (pos <= text.size()) {
+            std::size_t end = text.find(',', pos);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view item = trim(text.substr(pos, end - pos));
+            pos = end + 1;
+            if (item.empty()) continue;
+            const auto byte = parse_hex_number(item, 2);
+            if (!byte) throw RegFileError(number, "\"" + std::string(item) + "\" is not a hexadecimal byte");
+            bytes.push_back(static_cast<std::uint8_t>(*byte));
+        }
+        return bytes;
+    }
+
+    // Version 4 files keep text types as single-byte characters; the registry holds UTF-16LE.
+    static std::vector<std::uint8_t> widen_single_byte_text(const std::vector<std::uint8_t>& bytes) {
+        return utf8_to_utf16le(std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::vector<Line> lines_;
+    std::size_t next_ = 0;
+    bool version4_ = false;
+    RegistryData data_;
+    RegistryKey* current_ = nullptr;
+};
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+// A text value that reads back to the same bytes when written as "text".
+bool writes_as_quoted_text(const RegistryValue& value) {
+    if (value.type != reg_type::kText) return false;
+    const auto text = value.as_text();
+    if (!text || text->find_first_of("\r\n") != std::string::npos) return false;
+    return RegistryValue::text(*text) == value;
+}
+
+std::string hex_data(std::string line, const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char item[4];
+        std::snprintf(item, sizeof item, "%02x", bytes[i]);
+        line.append(item);
+        if (i + 1 < bytes.size()) {
+            line.push_back(',');
+            if (line.size() + 3 > kHexLineWidth) {
+                out.append(line).append("\\\n");
+                line = "  ";
+            }
+        }
+    }
+    return out.append(line);
+}
+
+std::string value_line(const std::string& name, const RegistryValue& value) {
+    std::string line = name.empty() ? std::string("@") : quoted(name);
+    line.push_back('=');
+    if (writes_as_quoted_text(value)) return line.append(quoted(*value.as_text()));
+    if (const auto number = value.as_dword()) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%08x", *number);
+        return line.append("dword:").append(digits);
+    }
+    if (value.type == reg_type::kBinary) {
+        line.append("hex:");
+    } else {
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+        line.append(prefix);
+    }
+    return hex_data(line, value.data);
+}
+
+void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root) {
+    if (!is_root || !key.values.empty()) {
+        out.append("[").append(path).append("]\n");
+        for (const auto& [name, value] : key.values) out.append(value_line(name, value)).append("\n");
+        out.append("\n");
+    }
+    for (const auto& sub : key.subkeys) {
+        std::string sub_path = path;
+        sub_path.append("\\").append(sub.name);
+        write_key(out, sub_path, sub, false);
+    }
+}
+
+}  // namespace
+
+RegistryData parse_reg_file(std::string_view bytes) { return Reader(bytes).read(); }
+
+std::string write_reg_file(const RegistryData& data) {
+    std::string out(kRegFileHeader);
+    out.append("\n\n");
+    for (const auto& root : data.roots) write_key(out, root.name, root, true);
+    return out;
+}
+
+}  // namespace platform

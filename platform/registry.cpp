@@ -1,0 +1,59 @@
+#include "platform/registry.h"
+
+#include "platform/ini_file.h"
+#include "platform/text_encoding.h"
+
+namespace platform {
+
+std::string_view registry_root_name(RegistryRoot root) {
+    switch (root) {
+        case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+        case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+        case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+        case RegistryRoot::Users: return "HKEY_USERS";
+        case RegistryRoot::CurrentConfig: return "HKEY_CURRENT_CONFIG";
+    }
+    return "HKEY_CURRENT_USER";
+}
+
+std::optional<RegistryRoot> registry_root_from_name(std::string_view name) {
+    for (const RegistryRoot root : kRegistryRoots)
+        if (equal_ignoring_case(registry_root_name(root), name)) return root;
+    return std::nullopt;
+}
+
+RegistryValue RegistryValue::text(std::string_view utf8, std::uint32_t type) {
+    RegistryValue value;
+    value.type = type;
+    value.data = utf8_to_utf16le(utf8);
+    value.data.push_back(0);
+    value.data.push_back(0);
+    return value;
+}
+
+RegistryValue RegistryValue::dword(std::uint32_t number) {
+    RegistryValue value;
+    value.type = reg_type::kDword;
+    for (int shift = 0; shift < 32; shift += 8) value.data.push_back(static_cast<std::uint8_t>(number >> shift));
+    return value;
+}
+
+std::optional<std::string> RegistryValue::as_text() const {
+    if (type != reg_type::kText && type != reg_type::kExpandableText) return std::nullopt;
+    std::size_t units = data.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        if (data[2 * i] == 0 && data[2 * i + 1] == 0) {
+            units = i;
+            break;
+        }
+    }
+    return utf16le_to_utf8(data.data(), units * 2);
+}
+
+std::optional<std::uint32_t> RegistryValue::as_dword() const {
+    if (type != reg_type::kDword || data.size() != 4) return std::nullopt;
+    return static_cast<std::uint32_t>(data[0]) | (static_cast<std::uint32_t>(data[1]) << 8) |
+           (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// How a one-window program shows its window and learns the user's actions. The program keeps
+// its controls itself and tells the view what is shown and what changes.
+//
+// console_window_view() picks the form for this process:
+// - Standard input not a terminal (unattended): standard output receives exactly the lines added
+//   to the list box, one per line as each is added, and the new caption of every label changed
+//   after the window was shown; everything else (the window's labels and buttons, notes about
+//   ignored actions) goes to standard error. Actions come in order from TALVEN_ANSWERS (the queue
+//   the message boxes share): each entry names a button by its action word; when the list is
+//   used up the window is ended without the closing question.
+// - Standard input a terminal: a text screen with the same content, redrawn as the list grows,
+//   with one key per button, Enter for the default button and "q" for the close box.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct LabelFace {
+    std::string id;       // the program's name of the control
+    std::string caption;  // "&" marks the access key and is not shown
+};
+
+struct ButtonFace {
+    std::string id;
+    std::string caption;      // "&" marks the access key and is not shown
+    std::string action_word;  // the TALVEN_ANSWERS entry that presses it, upper case
+    char key = 0;             // the key that presses it on the text screen
+    bool is_default = false;  // pressed by Enter
+    bool enabled = true;
+};
+
+struct WindowContent {
+    std::string title;               // shown as the window's (or terminal's) title
+    std::vector<LabelFace> labels;   // in reading order
+    std::vector<ButtonFace> buttons; // in reading order
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+enum class WindowEventKind {
+    Press,      // a button was pressed (button_id names it)
+    Close,      // the close box: the program may ask before closing
+    Terminate,  // no further input: the window ends without asking
+};
+
+struct WindowEvent {
+    WindowEventKind kind = WindowEventKind::Terminate;
+    std::string button_id;
+};
+
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+    // The screen's size in pixels.
+    virtual ScreenSize screen_size() const = 0;
+    // Shows the window with its controls; brings it to the front.
+    virtual void show(const WindowContent& content) = 0;
+    virtual void list_line_added(std::string_view line) = 0;
+    virtual void label_changed(std::string_view label_id, std::string_view caption) = 0;
+    virtual void button_enabled(std::string_view button_id, bool enabled) = 0;
+    // Waits for the user's next action.
+    virtual WindowEvent next_event() = 0;
+};
+
+std::unique_ptr<WindowView> console_window_view();
+
+// A caption as shown: "&" access-key marks removed, "&&" kept as one "&".
+std::string shown_caption(std::string_view caption);
+
+}  // namespace platform

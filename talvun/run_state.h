@@ -1,0 +1,29 @@
+#pragma once
+// The run state of the uninstaller, one instance for the process, and the list box that a run
+// reports to. The window binds its list box; routines of the run append through AppendMessage.
+#include <string>
+
+namespace talvun {
+
+struct RunState {
+    bool UninstallDone = false;    // a run completed: closing asks nothing
+    bool NetworkDeclined = false;  // the user kept a network component in this run
+    std::string StageText;         // "Settings" during discovery, "TALVEN Components" after
+    int ComponentIndex = 0;        // the component the run is at (0 to 7)
+};
+
+RunState& CurrentRun();
+
+// Where the run's message lines go: the window's list box (ListBoxMess).
+class MessageList {
+public:
+    virtual ~MessageList() = default;
+    virtual void Add(const std::string& line) = 0;
+};
+
+// Binds the list the run appends to (nullptr: lines are dropped).
+void BindMessageList(MessageList* list);
+// Appends one line to the end of the bound list.
+void AppendMessage(const std::string& line);
+
+}  // namespace talvun

@@ -1,0 +1,54 @@
+#include "talvun/settings_object.h"
+
+#include <stdexcept>
+
+#include "talvun/platform_services.h"
+
+namespace talvun {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+IniSettings::IniSettings(std::string path) : path_(std::move(path)) {
+    platform::WindowsFiles& files = MachineFiles();
+    const auto content = files.read_file(path_);
+    if (content) {
+        ini_ = platform::IniFile::parse(*content);
+    } else if (files.file_exists(path_)) {
+        throw std::runtime_error("Cannot open file " + path_);
+    }
+}
+
+std::string IniSettings::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view default_value) const {
+    if (auto value = ini_.get(section, key)) return *value;
+    return std::string(default_value);
+}
+
+void IniSettings::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    ini_.set(section, key, value);
+}
+
+std::vector<std::string> IniSettings::ReadSectionValues(std::string_view section) const {
+    std::vector<std::string> lines;
+    const platform::IniFile::Section* found = ini_.find_section(section);
+    if (!found) return lines;
+    for (const auto& entry : found->entries) {
+        const std::string_view line = trimmed(entry.raw.empty() ? entry.key : entry.raw);
+        if (line.empty() || line.front() == ';') continue;
+        lines.push_back(entry.has_equals ? entry.key + "=" + entry.value : std::string(line));
+    }
+    return lines;
+}
+
+void IniSettings::UpdateFile() const {
+    if (!MachineFiles().write_file(path_, ini_.serialize())) throw std::runtime_error("Cannot create file " + path_);
+}
+
+}  // namespace talvun

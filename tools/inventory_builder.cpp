@@ -1,0 +1,99 @@
+// inventory_builder: makes an inventory (.inv) and its codes file (.cod) from readable text.
+// Usage: inventory_builder [options] INPUT FOLDER DATABASE
+#include <charconv>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "tools/lib/inventory_layout.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: inventory_builder [options] INPUT FOLDER DATABASE\n"
+    "  writes FOLDER/DATABASE.inv and FOLDER/DATABASE.cod (the code blank-padded to 6 characters)\n"
+    "  DATABASE begins with \"aro\" or \"trk\" and chooses the block layout\n"
+    "options:\n"
+    "  --order chain|input|reversed|shuffled  order of the blocks in the file (default chain)\n"
+    "  --seed N                                seed of the shuffled order (default 1)\n"
+    "  --version N                             inventory version (default 40)\n"
+    "  --unsorted                              write loc1st 0 (an inventory not yet sorted)\n"
+    "  --date-sorted YYYYMMDD                  DateSorted (default: today, or TALVEN_RUN_DATE)\n";
+
+// A command line the builder cannot follow; the usage text follows its message.
+struct UsageError : builder::InputError {
+    using builder::InputError::InputError;
+};
+
+struct Arguments {
+    builder::BuildOptions options;
+    std::vector<std::string> positional;
+};
+
+long long number(const std::string& text, const std::string& option) {
+    long long value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc{} || end != text.data() + text.size() || value < 0 || value > 2147483647LL)
+        throw UsageError(option + " needs a whole number, not '" + text + "'");
+    return value;
+}
+
+builder::FileOrder order(const std::string& text) {
+    if (text == "chain") return builder::FileOrder::Chain;
+    if (text == "input") return builder::FileOrder::Input;
+    if (text == "reversed") return builder::FileOrder::Reversed;
+    if (text == "shuffled") return builder::FileOrder::Shuffled;
+    throw UsageError("--order takes chain, input, reversed or shuffled, not '" + text + "'");
+}
+
+Arguments parse(const std::vector<std::string>& args) {
+    Arguments parsed;
+    parsed.options.date_sorted = platform::local_date();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--unsorted") {
+            parsed.options.sorted = false;
+        } else if (arg == "--order" || arg == "--seed" || arg == "--version" || arg == "--date-sorted") {
+            if (!has_value) throw UsageError(arg + " needs a value");
+            const std::string& value = args[++i];
+            if (arg == "--order") parsed.options.order = order(value);
+            else if (arg == "--seed") parsed.options.seed = static_cast<std::uint32_t>(number(value, arg));
+            else if (arg == "--version") parsed.options.version = static_cast<std::int32_t>(number(value, arg));
+            else parsed.options.date_sorted = static_cast<std::int32_t>(number(value, arg));
+        } else if (arg.rfind("--", 0) == 0) {
+            throw UsageError("unknown option " + arg);
+        } else {
+            parsed.positional.push_back(arg);
+        }
+    }
+    if (parsed.positional.size() != 3) throw UsageError("expected INPUT, FOLDER and DATABASE");
+    return parsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    try {
+        const Arguments parsed = parse(args);
+        const std::string& database = parsed.positional[2];
+        const builder::Family family = builder::FamilyOf(database);
+        const builder::InventoryInput input = builder::ReadInventoryFile(parsed.positional[0], family);
+        const builder::BuiltFiles files =
+            builder::WriteInventoryFiles(input, parsed.positional[1], database, parsed.options);
+        std::cout << "wrote " << files.inventory << " (surveys: " << input.surveys.size()
+                  << ", records: " << files.plan.header.loceof - 1 << ") and " << files.codes << '\n';
+        return 0;
+    } catch (const UsageError& error) {
+        std::cerr << "inventory_builder: " << error.what() << '\n' << kUsage;
+    } catch (const std::exception& error) {
+        std::cerr << "inventory_builder: " << error.what() << '\n';
+    }
+    return 1;
+}
