@@ -2,31 +2,22 @@
 
 #include <cstring>
 
+#include "magscan/inventory/little_endian.h"
 #include "magscan/inventory/polygon_screen.h"
 
 namespace {
 
 constexpr std::int64_t kPointBytes = 24;
 
-std::int32_t ReadI4(const std::uint8_t* p) {
-    const std::uint32_t value = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    return static_cast<std::int32_t>(value);
-}
-
-std::int16_t ReadI2(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
-}
-
 // The fields of one point record.
 struct PointView {
     const std::uint8_t* bytes;
     const std::uint8_t* code() const { return bytes + 4; }
     bool ends_track() const { return std::memcmp(code(), "999999", 6) == 0; }
-    std::int16_t stretch() const { return ReadI2(bytes + 10); }
-    float lat() const { return static_cast<float>(ReadI4(bytes + 12)) / 10000.0f; }
-    float lon() const { return static_cast<float>(ReadI4(bytes + 16)) / 10000.0f; }
-    std::int32_t record() const { return ReadI4(bytes + 20); }
+    std::int16_t stretch() const { return little_endian::i2(bytes + 10); }
+    float lat() const { return static_cast<float>(little_endian::i4(bytes + 12)) / 10000.0f; }
+    float lon() const { return static_cast<float>(little_endian::i4(bytes + 16)) / 10000.0f; }
+    std::int32_t record() const { return little_endian::i4(bytes + 20); }
     // Digit j (1..6) of the point code says whether component j-1 was observed on this stretch.
     bool observed(int digit) const { return code()[digit - 1] == '2' || code()[digit - 1] == '3'; }
 };
