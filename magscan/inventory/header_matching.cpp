@@ -1,6 +1,7 @@
 #include "magscan/inventory/header_matching.h"
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "magscan/criteria/polygon.h"
@@ -12,12 +13,20 @@
 
 namespace {
 
-constexpr std::int64_t kFirstPointOffset = 91;
-
 struct RecordRange {
     std::int32_t first = 0;
     std::int32_t last = 0;
 };
+
+// A track whose end point lies beyond the file: the reader reports the read of that point.
+[[noreturn]] void FailTrackWithoutEnd(Run& run, std::int32_t location, std::int64_t point_number) {
+    TrackPoint point;
+    run.inventory.read_track_point(location, static_cast<std::int32_t>(std::min<std::int64_t>(point_number, INT32_MAX)),
+                                   point);
+    run.box.fail("ERROR, the track of the survey at location " + std::to_string(location) + " in " +
+                     run.inventory.path() + " has no end point",
+                 "INVENTORY ERROR!");
+}
 
 std::array<float, 6> BlockMileages(const BlockBody& body) {
     std::array<float, 6> slots{};
@@ -25,20 +34,17 @@ std::array<float, 6> BlockMileages(const BlockBody& body) {
     return slots;
 }
 
+// Streams the track from the point after the block's header text to its end point.
 TrackMileage TrackInsidePolygons(Run& run, std::int32_t location) {
     const PolygonScreen screen(run.criteria.PolygonCount, run.criteria.PolygonPoints);
-    const auto records = run.inventory.records_from(location + kFirstPointOffset);
-    TrackMileage track = MeasureTrack(records.data, records.count, screen);
-    if (track.missing_point != 0) {
-        // The track runs off the end of the file: the reader reports it.
-        TrackPoint point;
-        const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(track.missing_point, INT32_MAX));
-        run.inventory.read_track_point(location, n, point);
-        run.box.fail("ERROR, the track of the survey at location " + std::to_string(location) + " in " +
-                         run.inventory.path() + " has no end point",
-                     "INVENTORY ERROR!");
+    TrackMeasure measure(screen);
+    std::int64_t record = location + kFirstTrackRecord;
+    while (true) {
+        const InventoryFile::RecordRun points = run.inventory.track_records(record);
+        if (points.count == 0) FailTrackWithoutEnd(run, location, measure.points_taken() + 1);
+        if (measure.take(points.data, points.count)) return measure.result();
+        record += points.count;
     }
-    return track;
 }
 
 void ApplyRules(const ComponentRuleSet& rules, std::array<float, 6>& slots) {

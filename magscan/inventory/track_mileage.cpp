@@ -31,30 +31,24 @@ void AddStretch(const PointView& point, std::array<float, 6>& slots) {
 
 }  // namespace
 
-TrackMileage MeasureTrack(const std::uint8_t* points, std::int64_t available, const PolygonScreen& screen) {
-    TrackMileage result;
-    bool inside = false;
-    bool first_set = false;
-    std::int32_t remembered = 0;
-    for (std::int64_t n = 1;; ++n) {
-        if (n > available) {
-            result.missing_point = n;
-            return result;
-        }
-        const PointView point{points + (n - 1) * kPointBytes};
-        if (point.ends_track()) return result;
-        if (screen.holds(point.lat(), point.lon())) {
-            AddStretch(point, result.slots);
-            if (!first_set) {
-                result.first_record = n == 1 ? point.record() : remembered;
-                first_set = true;
+bool TrackMeasure::take(const std::uint8_t* points, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const PointView point{points + i * kPointBytes};
+        if (point.ends_track()) return true;
+        ++taken_;
+        if (screen_.holds(point.lat(), point.lon())) {
+            AddStretch(point, result_.slots);
+            if (!first_set_) {
+                result_.first_record = taken_ == 1 ? point.record() : remembered_;
+                first_set_ = true;
             }
-            result.last_record = point.record();
-            inside = true;
+            result_.last_record = point.record();
+            inside_ = true;
         } else {
-            if (inside) result.last_record = point.record();
-            remembered = point.record();
-            inside = false;
+            if (inside_) result_.last_record = point.record();
+            remembered_ = point.record();
+            inside_ = false;
         }
     }
+    return false;
 }

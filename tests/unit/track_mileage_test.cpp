@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -37,9 +38,17 @@ std::vector<std::uint8_t> TrackBytes(const std::vector<Point>& points, bool ende
     return bytes;
 }
 
-TrackMileage Measure(const std::vector<std::uint8_t>& bytes, const std::vector<float>& polygons, int count) {
+// Hands the records over in pieces of `piece` records, as a reader with a small buffer would.
+TrackMileage Measure(const std::vector<std::uint8_t>& bytes, const std::vector<float>& polygons, int count,
+                     std::int64_t piece = 1 << 20) {
     const PolygonScreen screen(static_cast<std::int16_t>(count), polygons);
-    return MeasureTrack(bytes.data(), static_cast<std::int64_t>(bytes.size() / 24), screen);
+    TrackMeasure measure(screen);
+    const auto records = static_cast<std::int64_t>(bytes.size() / 24);
+    bool ended = false;
+    for (std::int64_t first = 0; first < records && !ended; first += piece)
+        ended = measure.take(bytes.data() + first * 24, std::min(piece, records - first));
+    EXPECT_TRUE(ended);
+    return measure.result();
 }
 
 // A rectangle from 10 to 20 north, 30 to 34.5 east.
@@ -69,7 +78,11 @@ TEST(MeasureTrack, RecordRangeReachesOnePointBeyondTheArea) {
         EXPECT_EQ(m.first_record, c.first) << c.start;
         EXPECT_EQ(m.last_record, c.last) << c.start;
         EXPECT_FLOAT_EQ(m.slots[0], c.nav) << c.start;
-        EXPECT_EQ(m.missing_point, 0);
+        // The same track handed over one point at a time.
+        const TrackMileage pieces = Measure(TrackBytes(EastwardTrack(c.start, c.points)), kSquare, 1, 1);
+        EXPECT_EQ(pieces.first_record, c.first);
+        EXPECT_EQ(pieces.last_record, c.last);
+        EXPECT_EQ(pieces.slots, m.slots);
     }
 }
 
@@ -97,13 +110,14 @@ TEST(MeasureTrack, FirstPointEndingTheTrackCollectsNothing) {
     const TrackMileage m = Measure(TrackBytes({}), kSquare, 1);
     EXPECT_EQ(m.slots, (std::array<float, 6>{}));
     EXPECT_EQ(m.first_record, 0);
-    EXPECT_EQ(m.missing_point, 0);
 }
 
-TEST(MeasureTrack, TrackWithoutEndPointReportsTheMissingPoint) {
+TEST(MeasureTrack, TrackWithoutEndPointAsksForMore) {
     const auto bytes = TrackBytes(EastwardTrack(31, 3), false);
-    const TrackMileage m = Measure(bytes, kSquare, 1);
-    EXPECT_EQ(m.missing_point, 4);
+    const PolygonScreen screen(1, kSquare);
+    TrackMeasure measure(screen);
+    EXPECT_FALSE(measure.take(bytes.data(), 3));
+    EXPECT_EQ(measure.points_taken(), 3);
 }
 
 TEST(MeasureTrack, SecondPolygonAndPolygonAcrossTheMeridian) {
