@@ -29,7 +29,7 @@ protected:
     // Runs the search of the criteria file `key`.cri and compares everything it wrote.
     void Search(const std::string& key, const e2e::RunInput& input = {}) {
         SCOPED_TRACE(key);
-        folder.write("work/" + key + ".cri", read_file(kData + "criteria/" + key + ".cri"));
+        folder.write("work/" + key + ".cri", read_file(kData + "inputs/" + key + ".cri"));
         const e2e::Outcome outcome = e2e::Run(folder, "magscan", {"aro001", key, "inv", "work"}, input);
         const std::string expected = kData + "expected/" + key + "/";
         EXPECT_EQ(outcome.window, read_file(expected + "window.txt"));
@@ -37,6 +37,11 @@ protected:
             EXPECT_EQ(read_file(folder / ("work/" + key + "/" + name)), read_file(expected + name)) << name;
         EXPECT_EQ(read_file(folder / ("work/" + key + ".mgn")), read_file(expected + key + ".mgn"));
         boxes = outcome.errors;
+    }
+
+    // A previous search's results file, written by hand, for a subset search to narrow.
+    void PreviousResults(const std::string& name) {
+        folder.write("work/" + name, read_file(kData + "inputs/" + name));
     }
 
     testing_support::TempFolder folder;
@@ -65,3 +70,19 @@ TEST_F(SearchEndToEnd, DeveloperRunRestrictedToOneVolume) {
 }
 
 TEST_F(SearchEndToEnd, NothingFoundEndsWithTheNoDataLine) { Search("NONE1"); }
+
+TEST_F(SearchEndToEnd, SubsetListInAnyOrderEndsWithItsFile) {
+    // Listed out of KELD order and without the "99999999" line: every listed block is read once.
+    PreviousResults("PREV.mgn");
+    Search("SUBS2");
+}
+
+TEST_F(SearchEndToEnd, UnreadableListedLocationStopsTheRun) {
+    PreviousResults("FAR.mgn");
+    folder.write("work/SUBS3.cri", read_file(kData + "inputs/SUBS3.cri"));
+    const e2e::Outcome outcome = e2e::Run(folder, "magscan", {"aro001", "SUBS3", "inv", "work"});
+    const std::string message = "ERROR, unreadable location in work/FAR.mgn line 3";
+    EXPECT_EQ(outcome.window, read_file(kData + "expected/SUBS3/window.txt"));
+    EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
+    EXPECT_EQ(read_file(folder / "work/SUBS3/SEARCH.FIN"), "ERROR " + message + "\n");
+}
