@@ -1,7 +1,7 @@
 #include "magscan/inventory/header_matching.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "magscan/criteria/polygon.h"

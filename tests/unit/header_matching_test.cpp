@@ -176,3 +176,16 @@ TEST(MatchSurvey, AreasRunWritesTheLocationOnly) {
     EXPECT_EQ(bench.results(), std::vector<std::string>{fixed::I(bench.location("AB010001"), 7)});
     EXPECT_TRUE(bench.run.criteria.SelectedBox.empty());
 }
+
+TEST(MatchSurvey, TrackRunningOffTheFileEndsTheRun) {
+    // The end point of the only block is the file's last record: without it the track runs on.
+    SearchBench bench(SurveyText("AB010001", "22222", EastwardPoints()));
+    bench.add_polygon(kBox);
+    bench.cut_inventory(1);
+    SurveyMileages values;
+    EXPECT_THROW(bench.match("AB010001", values), RunStop);
+    ASSERT_EQ(bench.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(bench.dialogs.boxes[0].caption, "INVENTORY ERROR!");
+    EXPECT_TRUE(bench.dialogs.boxes[0].text.starts_with("ERROR, read beyond the end of the inventory at location 2"))
+        << bench.dialogs.boxes[0].text;
+}

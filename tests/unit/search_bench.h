@@ -1,6 +1,7 @@
 #pragma once
 // A run over a builder-made inventory, for testing the pre-filters and the header matching on
 // real survey blocks. Criteria are set in code; the results file lands in a scratch folder.
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ public:
         for (std::size_t i = 0; i < input_.surveys.size(); ++i)
             if (input_.surveys[i].keld == keld) return files_.plan.blocks[i].location;
         return -1;
+    }
+    // Cuts the inventory's last `records` records off and opens it again.
+    void cut_inventory(std::int64_t records) {
+        run.inventory.close();
+        const auto size = std::filesystem::file_size(files_.inventory);
+        std::filesystem::resize_file(files_.inventory, size - static_cast<std::uintmax_t>(records) * 24);
+        run.inventory.open(files_.inventory, 24);
     }
     BlockHead head(const std::string& keld) { return run.inventory.read_block_head(location(keld)); }
 
