@@ -7,6 +7,7 @@
 #include "talvun/dialogs.h"
 #include "talvun/discovery.h"
 #include "talvun/file_types.h"
+#include "talvun/folder_safety.h"
 #include "talvun/my_exception.h"
 #include "talvun/platform_services.h"
 #include "talvun/registry_layer.h"
@@ -61,8 +62,8 @@ void RemoveProgramGroup() {
 
 void RemoveSoftwareFolder() {
     const std::string software = Settings().ReadString("Path", "SOFTWARE", "");
-    AppendMessage(MachineFiles().remove_folder(software) ? "TALVEN Software Folder Deleted"
-                                                         : "TALVEN Software Folder Not Removed (non-empty)");
+    const bool removed = IsSafeDeletionFolder(software) && MachineFiles().remove_folder(software);
+    AppendMessage(removed ? "TALVEN Software Folder Deleted" : "TALVEN Software Folder Not Removed (non-empty)");
 }
 
 void RemoveSettingsFile() {

@@ -24,6 +24,10 @@ constexpr std::int64_t kBodyBytes = 60;
 constexpr std::int64_t kTrkPairsRecord = 4;
 constexpr std::int64_t kTrkPairsBytes = 68;
 
+// A block's records up to its header text fit the window, so the cheap tests read once per block.
+constexpr std::size_t kWindowBytes = 4096;
+constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 20;
+
 std::string text(const std::uint8_t* p, std::size_t length) {
     return std::string(reinterpret_cast<const char*>(p), length);
 }
@@ -34,14 +38,19 @@ bool InventoryFile::open(const std::string& path, int record_length) {
     path_ = path;
     record_length_ = record_length;
     records_ = 0;
+    window_.length = track_.length = 0;
     if (record_length <= 0 || !file_.open(path)) return false;
-    records_ = static_cast<std::int64_t>(file_.size()) / record_length;
+    records_ = file_.size() / record_length;
+    window_.bytes.resize(kWindowBytes);
+    track_.bytes.resize(kTrackBufferBytes);
     return true;
 }
 
 void InventoryFile::close() {
     file_.close();
     records_ = 0;
+    window_ = Buffer{};
+    track_ = Buffer{};
 }
 
 InventoryHeader InventoryFile::read_header() {
@@ -139,9 +148,38 @@ const std::uint8_t* InventoryFile::block_bytes(std::int32_t location, std::int64
 }
 
 const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count) {
-    const auto size = static_cast<std::int64_t>(file_.size());
+    const std::int64_t size = file_.size();
     if (!file_.is_open() || first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
-    return file_.data() + first_byte;
+    if (const std::uint8_t* held = track_.find(first_byte, count)) return held;
+    if (const std::uint8_t* held = window_.find(first_byte, count)) return held;
+    const std::int64_t wanted = std::max<std::int64_t>(count, static_cast<std::int64_t>(kWindowBytes));
+    if (!fill(window_, first_byte, std::min(wanted, size - first_byte))) fail_beyond_end(location);
+    return window_.bytes.data();
+}
+
+InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record) {
+    RecordRun run;
+    if (!file_.is_open() || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
+    const std::int64_t first_byte = (first_record - 1) * record_length_;
+    const std::uint8_t* held = track_.find(first_byte, record_length_);
+    if (!held) {
+        const std::int64_t whole = static_cast<std::int64_t>(track_.bytes.size()) / record_length_ * record_length_;
+        const std::int64_t rest = (records_ - first_record + 1) * record_length_;
+        if (!fill(track_, first_byte, std::min(whole, rest))) return run;
+        held = track_.bytes.data();
+    }
+    run.data = held;
+    run.count = (track_.start + track_.length - first_byte) / record_length_;
+    return run;
+}
+
+bool InventoryFile::fill(Buffer& buffer, std::int64_t first, std::int64_t count) {
+    buffer.length = 0;
+    if (static_cast<std::int64_t>(buffer.bytes.size()) < count) buffer.bytes.resize(static_cast<std::size_t>(count));
+    if (!file_.read_at(first, buffer.bytes.data(), static_cast<std::size_t>(count))) return false;
+    buffer.start = first;
+    buffer.length = count;
+    return true;
 }
 
 // The location comes before the file name so that it survives when the box cuts a long message.

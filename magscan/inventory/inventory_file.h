@@ -1,12 +1,18 @@
 #pragma once
-// The inventory, read by record location from a mapped file. Every read is bounds-checked: a read
-// beyond the end of the file, or a location that leads to no block, ends the run through the
-// message box with an error naming the file and the location.
+// The inventory, read by record location. Every read is bounds-checked: a read beyond the end of
+// the file, or a location that leads to no block, ends the run through the message box with an
+// error naming the file and the location.
+//
+// Reads go through two buffers allocated once per open, so memory does not grow with the file: a
+// small window that takes a block's head, body, squares and header text in one read, and a large
+// one that a survey's track streams through. A block that follows its predecessor's track in the
+// file is usually in the large buffer already, so walking such a file reads it about once.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "magscan/inventory/inventory_records.h"
-#include "platform/mapped_file.h"
+#include "platform/positioned_file.h"
 
 class MessageBox;
 
@@ -39,6 +45,16 @@ public:
     // Track point n (from 1) of the block at `location`: record L+90+n. Allocates nothing.
     void read_track_point(std::int32_t location, std::int32_t n, TrackPoint& point);
 
+    // Record `first_record` and the whole records after it that the track buffer holds, for
+    // walks over many consecutive records (a survey's track) that check bounds once per buffer
+    // rather than per record. `count` is 0 when the record lies outside the file; the data stay
+    // valid until the next call.
+    struct RecordRun {
+        const std::uint8_t* data = nullptr;
+        std::int64_t count = 0;
+    };
+    RecordRun track_records(std::int64_t first_record);
+
 private:
     // The bytes [offset, offset + count) counted from the first byte of record `location` +
     // `record_offset` of the block at `location`, or the run ends with an error.
@@ -49,9 +65,23 @@ private:
     [[noreturn]] void fail_beyond_end(std::int32_t location);
     [[noreturn]] void fail_no_block_layout(std::int32_t location);
 
+    // Bytes [first, first + count) of the file held in memory, read when no buffer holds them.
+    struct Buffer {
+        std::vector<std::uint8_t> bytes;
+        std::int64_t start = 0;
+        std::int64_t length = 0;
+        const std::uint8_t* find(std::int64_t first, std::int64_t count) const {
+            if (first < start || first + count > start + length) return nullptr;
+            return bytes.data() + (first - start);
+        }
+    };
+    bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
+
     MessageBox& box_;
-    platform::MappedFile file_;
+    platform::PositionedFile file_;
     std::string path_;
     int record_length_ = 24;
     std::int64_t records_ = 0;
+    Buffer window_;
+    Buffer track_;
 };

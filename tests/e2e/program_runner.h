@@ -33,21 +33,32 @@ inline std::string Text(const std::vector<std::string>& lines) {
     return text;
 }
 
+// What a run may be given beyond its arguments.
+struct RunInput {
+    std::string answers;  // TALVEN_ANSWERS for message boxes with a choice; none when empty
+    std::string typed;    // standard input; empty reads as the end of input
+};
+
 // Runs TALVEN_BIN_DIR/program with `args` in `folder`. The run date is fixed, the settings folder
 // is empty, and no emulated machine or scripted answers leak in from the caller's environment.
 inline Outcome Run(const testing_support::TempFolder& folder, const std::string& program,
-                   const std::vector<std::string>& args) {
+                   const std::vector<std::string>& args, const RunInput& input = {}) {
     testing_support::TempFolder captures;
     // Built by appending: GCC 12 warns falsely on a literal + a temporary string.
     std::string command = "cd ";
     command.append(Quoted(folder.path()))
         .append(" && env -u TALVEN_MACHINE -u TALVEN_ANSWERS TALVEN_RUN_DATE=20260115 XDG_CONFIG_HOME=")
-        .append(Quoted(captures / "config"))
-        .append(" ")
-        .append(Quoted(std::string(TALVEN_BIN_DIR) + "/" + program));
+        .append(Quoted(captures / "config"));
+    if (!input.answers.empty()) command.append(" TALVEN_ANSWERS=").append(Quoted(input.answers));
+    command.append(" ").append(Quoted(std::string(TALVEN_BIN_DIR) + "/" + program));
     for (const auto& arg : args) command.append(" ").append(Quoted(arg));
     command.append(" > ").append(Quoted(captures / "stdout")).append(" 2> ").append(Quoted(captures / "stderr"));
-    command.append(" < /dev/null");
+    if (input.typed.empty()) {
+        command.append(" < /dev/null");
+    } else {
+        const std::string typed = captures.write("stdin", input.typed);
+        command.append(" < ").append(Quoted(typed));
+    }
     Outcome outcome;
     const int status = std::system(command.c_str());
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,0 +1,34 @@
+#pragma once
+// The mileages of a survey's track that lie inside the criteria polygons, and the range of digital
+// records that covers them. The track's 24-byte point records are taken in place, in as many
+// pieces as the reader hands them over.
+#include <array>
+#include <cstdint>
+
+class PolygonScreen;
+
+struct TrackMileage {
+    std::array<float, 6> slots{};   // navigation, then components 1 to 5
+    std::int32_t first_record = 0;  // one point before the track enters an area
+    std::int32_t last_record = 0;   // one point after it leaves, or its last point inside
+};
+
+class TrackMeasure {
+public:
+    explicit TrackMeasure(const PolygonScreen& screen) : screen_(screen) {}
+
+    // Takes the next `count` point records; true once the point whose code is "999999" has been
+    // met (records after it are not looked at).
+    bool take(const std::uint8_t* points, std::int64_t count);
+    const TrackMileage& result() const { return result_; }
+    // Points taken before the end point.
+    std::int64_t points_taken() const { return taken_; }
+
+private:
+    const PolygonScreen& screen_;
+    TrackMileage result_;
+    std::int64_t taken_ = 0;
+    bool inside_ = false;
+    bool first_set_ = false;
+    std::int32_t remembered_ = 0;  // record number of the last point outside every polygon
+};

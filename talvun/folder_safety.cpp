@@ -1,0 +1,92 @@
+#include "talvun/folder_safety.h"
+
+#include <cctype>
+#include <vector>
+
+#include "talvun/windows_info.h"
+
+namespace talvun {
+namespace {
+
+std::vector<std::string_view> SplitAtBackslashes(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            parts.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool IsDotsAndBlanksOnly(std::string_view name) {
+    for (char c : name)
+        if (c != '.' && c != ' ') return false;
+    return true;
+}
+
+bool HasForbiddenCharacter(std::string_view name) {
+    for (char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && !IsDotsAndBlanksOnly(name) && !HasForbiddenCharacter(name);
+}
+
+bool IsDriveRoot(std::string_view path) {
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           path[2] == '\\';
+}
+
+// True when at least one plain name follows the drive root or the server and share names, and
+// every name on the way is plain.
+bool IsStrictlyBelowRoot(std::string_view path) {
+    std::size_t rootNames = 0;
+    if (IsDriveRoot(path)) {
+        path.remove_prefix(3);
+    } else if (path.size() > 2 && path[0] == '\\' && path[1] == '\\') {
+        path.remove_prefix(2);
+        rootNames = 2;
+    } else {
+        return false;
+    }
+    auto parts = SplitAtBackslashes(path);
+    if (!parts.empty() && parts.back().empty()) parts.pop_back();
+    for (auto name : parts)
+        if (!IsPlainName(name)) return false;
+    return parts.size() > rootNames;
+}
+
+// The form in which Windows compares two paths: separators alike, trailing dots and blanks of each
+// name dropped, letters in one case.
+std::string ComparableForm(std::string_view path) {
+    std::string text;
+    for (auto name : SplitAtBackslashes(path)) {
+        while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+        for (char c : name) text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        text.push_back('\\');
+    }
+    while (text.size() > 1 && text.ends_with("\\\\")) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string WithFinalBackslash(std::string_view folder) {
+    std::string text(folder);
+    if (text.empty() || text.back() != '\\') text.push_back('\\');
+    return text;
+}
+
+bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder) {
+    return IsStrictlyBelowRoot(folder) && ComparableForm(folder) != ComparableForm(windowsFolder);
+}
+
+bool IsSafeDeletionFolder(std::string_view folder) { return IsDeletionFolder(folder, WindowsFolder()); }
+
+}  // namespace talvun

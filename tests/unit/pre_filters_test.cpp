@@ -1,0 +1,103 @@
+// The pre-filter chain on builder-made survey blocks.
+#include "magscan/frame/pre_filters.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/search_bench.h"
+
+namespace {
+
+// Three surveys of two projects: AB01 (1980-1985, around 15 N 35 E, volume 0301, added 2000)
+// and CD02 (1990-1995, around 45 S 125 W, volume 0401, added after the run date).
+std::string ThreeSurveys() {
+    return SurveyText("AB010001", "12045", "HEADER  \nHEADER                   PIPER NAVAJO C-GQXY\n"
+                                           "HEADER NORTH OCEAN SURVEY\nPOINT 15 35 022000 1\n",
+                      "20000101", "0301") +
+           SurveyText("AB010002", "45600", "POINT 15 36 022000 1\n", "20000102", "0302") +
+           "SURVEY CD020001\nIDENT Z-1\nADDED 20260201\nAVAIL 33333\nVOLUME 0401\nFILE F\nYEARS 1990 1995\n"
+           "POINT -45 -125 022000 1\nEND\n";
+}
+
+void UseIdList(CriteriaSet& criteria, std::initializer_list<const char*> entries) {
+    int i = 0;
+    for (const char* entry : entries) criteria.IdList[i++] = entry;
+}
+
+}  // namespace
+
+TEST(ApplyPreFilters, IdentifierListsMoveTheWalkOnlyForKeldNumbers) {
+    struct Case { char group; char flag; const char* entry; const char* keld; char verdict; };
+    const Case cases[] = {
+        {'K', '+', "AB010002", "AB010001", 'n'}, {'K', '+', "AB010002", "AB010002", 'y'},
+        {'K', '+', "AB010002", "CD020001", 'X'}, {'K', '+', "CD02    ", "AB010001", 'S'},
+        {'K', '+', "AB02    ", "AB010001", 'P'}, {'K', '-', "AB01    ", "AB010002", 'n'},
+        {'K', '-', "AB01    ", "CD020001", 'y'},
+        {'S', '+', "CD02    ", "AB010001", 'S'}, {'S', '+', "AB      ", "CD020001", 'X'},
+        // Survey identifiers are not in walk order: whatever the list says, the walk moves on.
+        {'V', '+', "S0002   ", "AB010001", 'n'}, {'V', '+', "S0002   ", "AB010002", 'y'},
+        {'V', '+', "A       ", "AB010002", 'n'}, {'V', '-', "S0002   ", "AB010002", 'n'},
+        {'V', '*', "S0002   ", "AB010002", 'n'}, {'V', '*', "S0002   ", "AB010001", 'y'},
+    };
+    SearchBench bench(ThreeSurveys());
+    for (const auto& c : cases) {
+        CriteriaSet& criteria = bench.run.criteria;
+        criteria = CriteriaSet{};
+        criteria.Parameters = {1, 1, 1, 1, 1};
+        UseIdList(criteria, {c.entry});
+        if (c.group == 'K') criteria.KeldIdFlag = c.flag, criteria.KeldIdCount = 1;
+        if (c.group == 'S') criteria.SourceFlag = c.flag, criteria.SourceCount = 1;
+        if (c.group == 'V') criteria.SurveyIdFlag = c.flag, criteria.SurveyIdCount = 1;
+        EXPECT_EQ(bench.prefilter(c.keld), c.verdict) << c.group << c.flag << c.entry << " " << c.keld;
+    }
+}
+
+TEST(ApplyPreFilters, EachCriterionRejectsOnItsOwn) {
+    struct Case { const char* what; void (*set)(::Run&); const char* passes; const char* rejected; };
+    const Case cases[] = {
+        {"project word", [](::Run& r) { r.criteria.ProjectWordFlag = '+', r.criteria.ProjectWords[0] = "Ocean", r.criteria.ProjectWordCount = 1; },
+         "AB010001", "AB010002"},
+        {"platform word", [](::Run& r) { r.criteria.PlatformWordFlag = '-', r.criteria.PlatformWords[0] = "NAVAJO", r.criteria.PlatformWordCount = 1; },
+         "CD020001", "AB010001"},
+        {"years", [](::Run& r) { r.criteria.YearFlag = '+', r.criteria.YearFrom = 1986, r.criteria.YearTo = 1990; },
+         "CD020001", "AB010002"},
+        {"data kind", [](::Run& r) { r.criteria.DataKind = "ANAL", r.criteria.Parameters = {0, 1}; }, "CD020001", "AB010001"},
+        {"dates", [](::Run& r) { r.criteria.AddedFrom = 20000102, r.criteria.AddedTo = 20000131; }, "AB010002", "AB010001"},
+        {"squares", [](::Run& r) { r.criteria.PolygonFlag = '+', r.criteria.SquareCodes = {5412}; }, "CD020001", "AB010001"},
+        {"volume", [](::Run& r) { r.VoldirFilter = "03  "; }, "AB010002", "CD020001"},
+        {"volume and directory", [](::Run& r) { r.VoldirFilter = "0301"; }, "AB010001", "AB010002"},
+    };
+    for (const auto& c : cases) {
+        SearchBench bench(ThreeSurveys());
+        c.set(bench.run);
+        EXPECT_EQ(bench.prefilter(c.passes), 'y') << c.what;
+        EXPECT_EQ(bench.prefilter(c.rejected), 'n') << c.what;
+    }
+}
+
+TEST(ApplyPreFilters, SquaresOfTheBlockRecord) {
+    SearchBench bench(ThreeSurveys());
+    bench.run.criteria.PolygonFlag = '+';
+    // 15 N 35 E lies in square 1103.
+    bench.run.criteria.SquareCodes = {1103};
+    EXPECT_EQ(bench.prefilter("AB010001"), 'y');
+    bench.run.criteria.SquareCodes = {1104};
+    EXPECT_EQ(bench.prefilter("AB010001"), 'n');
+}
+
+TEST(RemappedCodes, SurveysAddedAfterTheRunDateHoldDataNotAtKeld) {
+    struct Case { const char* kind; const char* keld; ComponentCodes codes; };
+    const Case cases[] = {
+        {"INCL", "CD020001", {7, 7, 7, 7, 7}}, {"ONLY", "CD020001", {7, 7, 7, 7, 7}},
+        {"BOTH", "CD020001", {3, 3, 3, 3, 3}}, {"ONLY", "AB010002", {4, 5, 6, 0, 0}},
+        {"ONLY", "AB010001", {1, 2, 0, 4, 5}},
+    };
+    SearchBench bench(ThreeSurveys());
+    for (const auto& c : cases) {
+        bench.run.criteria.DataKind = c.kind;
+        EXPECT_EQ(RemappedCodes(bench.run, bench.head(c.keld)), c.codes) << c.kind << c.keld;
+    }
+    bench.run.criteria.DataKind = "INCL";
+    bench.run.ctx.RunDate = 20000101;
+    EXPECT_EQ(RemappedCodes(bench.run, bench.head("AB010002")), (ComponentCodes{8, 8, 8, 0, 0}));
+    EXPECT_EQ(RemappedCodes(bench.run, bench.head("AB010001")), (ComponentCodes{1, 2, 0, 4, 5}));
+}

@@ -1,0 +1,63 @@
+#include "platform/shell_link.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+std::uint32_t U32At(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+    return value;
+}
+
+TEST(ShellLink, HeaderHasTheFixedSizeClassIdAndFlags) {
+    const std::string bytes = platform::encode_shell_link("C:\\TALVEN\\GridConv.exe", "Grid Converter");
+    ASSERT_GE(bytes.size(), 0x4Cu);
+    EXPECT_EQ(U32At(bytes, 0), 0x4Cu);
+    EXPECT_EQ(bytes.substr(4, 16), std::string("\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16));
+    EXPECT_EQ(U32At(bytes, 20), 0x80u | 0x04u | 0x02u);  // unicode, name, link info
+    EXPECT_EQ(U32At(bytes, 60), 1u);                     // shown normally
+    EXPECT_EQ(U32At(bytes, bytes.size() - 4), 0u);       // terminal block
+    // The link information block follows the header and holds the ANSI target.
+    EXPECT_NE(bytes.find(std::string("C:\\TALVEN\\GridConv.exe") + '\0'), std::string::npos);
+}
+
+TEST(ShellLink, TargetAndDescriptionReadBack) {
+    struct Case { const char* target; const char* description; };
+    const Case cases[] = {
+        {"C:\\TALVEN\\GridConv.exe", "Grid Converter"},
+        {"\\\\server\\share\\TALVEN\\Talven.exe", "TALVEN Search"},
+        {"\\\\server\\share", "share only"},
+        {"D:\\CD\\STARTCEM.HTM", ""},
+        {"STARTCEM.HTM", "Coastal Elevation Model"},
+        {"C:\\Donn\xC3\xA9" "es\\\xE6\x97\xA5.exe", "caf\xC3\xA9 \xF0\x9F\x8C\x8A"},
+    };
+    for (const auto& c : cases) {
+        const auto contents = platform::decode_shell_link(platform::encode_shell_link(c.target, c.description));
+        ASSERT_TRUE(contents) << c.target;
+        EXPECT_EQ(contents->target, c.target);
+        EXPECT_EQ(contents->description, c.description);
+    }
+}
+
+TEST(ShellLink, BytesOutsideUtf8AreReadAsLatin1) {
+    const auto contents = platform::decode_shell_link(platform::encode_shell_link("C:\\Donn\xE9" "es\\x.exe", "d\xE9"));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->target, "C:\\Donn\xC3\xA9" "es\\x.exe");
+    EXPECT_EQ(contents->description, "d\xC3\xA9");
+}
+
+TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
+    const std::string whole = platform::encode_shell_link("C:\\TALVEN\\Talven.exe", "TALVEN Search");
+    EXPECT_FALSE(platform::decode_shell_link(""));
+    EXPECT_FALSE(platform::decode_shell_link("not a link at all, just some text of eighty bytes or more ........"));
+    for (std::size_t size = 0; size + 4 < whole.size(); ++size)
+        EXPECT_FALSE(platform::decode_shell_link(whole.substr(0, size))) << size;
+    std::string lying = whole;
+    lying[0x4C] = '\xFF';  // link information size beyond the end
+    EXPECT_FALSE(platform::decode_shell_link(lying));
+}
+
+}  // namespace
