@@ -51,7 +51,7 @@ write_criteria() {  # KEY, then body lines on standard input
 { printf '+POLY\n'; polygon_lines 45 10 4 20; printf '99 0\n99 0\n'; } | write_criteria BPOLY
 write_criteria BNONE </dev/null
 printf '+KELD\nP010\nP150\nP300\n99999999\n' | write_criteria BIDS
-{ printf '+POLY\n'; polygon_lines 45 10 1.5 20; printf '99 0\n99 0\n'; } | write_criteria BAREA
+{ printf '+POLY\n'; polygon_lines 45 10 0.5 20; printf '99 0\n99 0\n'; } | write_criteria BAREA
 
 search() { "$bin/magscan" aro001 "$1" "$2" "$work"; }
 
@@ -73,7 +73,7 @@ awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio (b)/(a): %.2f (target at most 3)\
 # Area files: define an area around the search polygon, build its area file with an AREAS run,
 # move it into the inventory folder and compare the search with and without it.
 printf 'aro001bm           8\n' >"$small/aro001.arf"
-polygon_lines 45 10 6 8 | awk -F', ' '{ printf "%7.3f%8.3f\n", $1, $2 }' >>"$small/aro001.arf"
+polygon_lines 45 10 0.8 8 | awk -F', ' '{ printf "%7.3f%8.3f\n", $1, $2 }' >>"$small/aro001.arf"
 printf ' KEY\nARO001BM\n TITL\nMOTE Inquiry#1\n DATA\naro001 Benchmark inventory\n END\n' >"$work/ARO001BM.cri"
 TALVEN_ANSWERS=NO,YES "$bin/magscan" aro001 ARO001BM "$small" "$work" >/dev/null 2>&1 </dev/null
 mv "$work/ARO001BM.are" "$small/aro001bm.are"
