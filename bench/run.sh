@@ -20,18 +20,15 @@ mkdir -p "$big" "$small" "$work"
 export XDG_CONFIG_HOME=$data/config TALVEN_RUN_DATE=20261216
 
 [ -f "$big/aro001.inv" ] || "$bin/make_bench_inventory" "$big" aro001 16000 600 5000
-[ -f "$small/aro001.inv" ] || "$bin/make_bench_inventory" "$small" aro001 60000 30 90 11
+[ -f "$small/aro001.inv" ] || "$bin/make_bench_inventory" "$small" aro001 64000 30 80 11
 
-now_ns() { date +%s%N; }
-# best_ms COMMAND...: the shortest of three runs, in milliseconds
+# best_ms COMMAND...: the shortest of three runs, in milliseconds (bash's own timer, so no helper
+# process is counted)
 best_ms() {
-  local best=
+  local best= seconds ms
   for _ in 1 2 3; do
-    local start end
-    start=$(now_ns)
-    "$@" >/dev/null 2>&1 </dev/null
-    end=$(now_ns)
-    local ms=$(((end - start) / 1000000))
+    seconds=$( { TIMEFORMAT=%3R; time "$@" >/dev/null 2>&1 </dev/null; } 2>&1 )
+    ms=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 + 0.5 }')
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
   done
   echo "$best"
@@ -51,7 +48,7 @@ write_criteria() {  # KEY, then body lines on standard input
 { printf '+POLY\n'; polygon_lines 45 10 4 20; printf '99 0\n99 0\n'; } | write_criteria BPOLY
 write_criteria BNONE </dev/null
 printf '+KELD\nP010\nP150\nP300\n99999999\n' | write_criteria BIDS
-{ printf '+POLY\n'; polygon_lines 45 10 0.5 20; printf '99 0\n99 0\n'; } | write_criteria BAREA
+{ printf '+POLY\n'; polygon_lines 45 10 0.3 20; printf '99 0\n99 0\n'; } | write_criteria BAREA
 
 search() { "$bin/magscan" aro001 "$1" "$2" "$work"; }
 
@@ -73,7 +70,7 @@ awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio (b)/(a): %.2f (target at most 3)\
 # Area files: define an area around the search polygon, build its area file with an AREAS run,
 # move it into the inventory folder and compare the search with and without it.
 printf 'aro001bm           8\n' >"$small/aro001.arf"
-polygon_lines 45 10 0.8 8 | awk -F', ' '{ printf "%7.3f%8.3f\n", $1, $2 }' >>"$small/aro001.arf"
+polygon_lines 45 10 0.45 8 | awk -F', ' '{ printf "%7.3f%8.3f\n", $1, $2 }' >>"$small/aro001.arf"
 printf ' KEY\nARO001BM\n TITL\nMOTE Inquiry#1\n DATA\naro001 Benchmark inventory\n END\n' >"$work/ARO001BM.cri"
 TALVEN_ANSWERS=NO,YES "$bin/magscan" aro001 ARO001BM "$small" "$work" >/dev/null 2>&1 </dev/null
 mv "$work/ARO001BM.are" "$small/aro001bm.are"

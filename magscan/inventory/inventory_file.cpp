@@ -24,9 +24,13 @@ constexpr std::int64_t kBodyBytes = 60;
 constexpr std::int64_t kTrkPairsRecord = 4;
 constexpr std::int64_t kTrkPairsBytes = 68;
 
-// A block's records up to its header text fit the window, so the cheap tests read once per block.
-constexpr std::size_t kWindowBytes = 4096;
-constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 20;
+// A block's records up to its header text take 2,184 bytes; the rest of the window holds the first
+// points of its track, all of a short one.
+constexpr std::size_t kWindowBytes = 8192;
+// Fresh memory costs a page fault per page, so the track buffer stays small and is made only when
+// a search first reads a track.
+constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
+constexpr std::int64_t kFirstTrackPieceBytes = std::int64_t{1} << 15;
 
 std::string text(const std::uint8_t* p, std::size_t length) {
     return std::string(reinterpret_cast<const char*>(p), length);
@@ -42,7 +46,6 @@ bool InventoryFile::open(const std::string& path, int record_length) {
     if (record_length <= 0 || !file_.open(path)) return false;
     records_ = file_.size() / record_length;
     window_.bytes.resize(kWindowBytes);
-    track_.bytes.resize(kTrackBufferBytes);
     return true;
 }
 
@@ -161,15 +164,25 @@ InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record)
     RecordRun run;
     if (!file_.is_open() || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
     const std::int64_t first_byte = (first_record - 1) * record_length_;
+    // A short track lies whole in the window that the block's head was read through.
+    const Buffer* source = &track_;
     const std::uint8_t* held = track_.find(first_byte, record_length_);
+    if (!held && (held = window_.find(first_byte, record_length_))) source = &window_;
     if (!held) {
-        const std::int64_t whole = static_cast<std::int64_t>(track_.bytes.size()) / record_length_ * record_length_;
+        // A track read from its start gets a small first piece, since most tracks are short and a
+        // list walk jumps from block to block; a track that goes on past the buffer streams on in
+        // whole buffers.
+        if (track_.bytes.empty()) track_.bytes.resize(kTrackBufferBytes);
+        const bool continues = (track_.length > 0 && first_byte == track_.start + track_.length) ||
+                               (window_.length > 0 && first_byte == window_.start + window_.length);
+        const std::int64_t piece = continues ? static_cast<std::int64_t>(track_.bytes.size()) : kFirstTrackPieceBytes;
+        const std::int64_t whole = piece / record_length_ * record_length_;
         const std::int64_t rest = (records_ - first_record + 1) * record_length_;
         if (!fill(track_, first_byte, std::min(whole, rest))) return run;
         held = track_.bytes.data();
     }
     run.data = held;
-    run.count = (track_.start + track_.length - first_byte) / record_length_;
+    run.count = (source->start + source->length - first_byte) / record_length_;
     return run;
 }
 
