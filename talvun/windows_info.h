@@ -4,17 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows_system.h"
+
 namespace talvun {
 
 // Drive kinds returned by DriveKind: 0 to 6 are the platform's drive types.
 namespace drive_kind {
-inline constexpr int kUndetermined = 0;
-inline constexpr int kNoRootFolder = 1;
-inline constexpr int kRemovable = 2;
-inline constexpr int kFixed = 3;
-inline constexpr int kRemote = 4;
-inline constexpr int kCdDvd = 5;
-inline constexpr int kRamDisk = 6;
+inline constexpr int kUndetermined = platform::drive_type::kUnknown;
+inline constexpr int kNoRootFolder = platform::drive_type::kNoRootFolder;
+inline constexpr int kRemovable = platform::drive_type::kRemovable;
+inline constexpr int kFixed = platform::drive_type::kFixed;
+inline constexpr int kRemote = platform::drive_type::kRemote;
+inline constexpr int kCdDvd = platform::drive_type::kCdRom;
+inline constexpr int kRamDisk = platform::drive_type::kRamDisk;
 inline constexpr int kNotReady = 6869;     // a drive letter whose size cannot be read
 inline constexpr int kCopyOfMedium = 6873; // assigned by the component removal, never by DriveKind
 inline constexpr int kNetworkPath = 6878;  // a path beginning with two backslashes
