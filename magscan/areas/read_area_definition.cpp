@@ -2,6 +2,7 @@
 // becomes the search's only polygon and starts the area file. The area file is created only once
 // the whole area has been read, so a run that fails leaves no empty area file and keeps an
 // earlier one of the same name.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,17 @@ std::string LowerCase(std::string text) {
     run.box.fail(message, kAreaErrorCaption);
 }
 
-// Reads lines up to the header whose key is `area_key`; every line is taken as a possible header.
-bool SkipToArea(TextInput& arf, const std::string& area_key, std::string& header) {
-    while (arf.next_line(header))
-        if (AreaLineKey(header) == area_key) return true;
-    return false;
+// Reads lines up to the header whose key is `area_key` and gives its vertex count. Every line is
+// taken as a possible header (vertex lines leave the count columns blank); a line whose count
+// cannot be read ends the search like the end of the file.
+std::optional<std::int32_t> SkipToArea(TextInput& arf, const std::string& area_key) {
+    std::string line;
+    while (arf.next_line(line)) {
+        const auto count = AreaLineCount(line);
+        if (!count) return std::nullopt;
+        if (AreaLineKey(line) == area_key) return count;
+    }
+    return std::nullopt;
 }
 
 AreaVertex ReadVertex(Run& run, TextInput& arf) {
@@ -86,10 +93,8 @@ void ReadAreaDefinition(Run& run, std::string& AreaKey, char& PolygonFlag) {
     if (!arf.open(run.ctx.PathInv + run.ctx.DataBase + ".arf"))
         run.box.fail("ERRRRORRRR!, cannot open .arf file!", kAreaErrorCaption);
     run.window.write_line(free_form("AREA POLYGON:"));
-    std::string header;
-    if (!SkipToArea(arf, AreaKey, header)) run.box.fail("ERROR!, cannot find .arf key:" + AreaKey, kAreaErrorCaption);
-    const auto count = AreaLineCount(header);
-    if (!count) FailAtLine(run, arf, arf.line_number(), "unreadable vertex count of area " + AreaKey);
+    const auto count = SkipToArea(arf, AreaKey);
+    if (!count) run.box.fail("ERROR!, cannot find .arf key:" + AreaKey, kAreaErrorCaption);
     const std::vector<AreaVertex> vertices = ReadVertices(run, arf, *count);
     arf.close();
     PolygonFlag = '+';

@@ -168,8 +168,12 @@ TEST(ReadAreaDefinition, EachErrorStopsWithItsMessageAndLeavesEarlierAreaFilesAl
          "ERROR, area vertex latitude 95.000 lies beyond +-90 in @ line 3", "WHAT-YOU-DOIN?"},
         {"longitude off the globe", "aro00101", {Header("aro00101", 3), Vertex(1, 1), Vertex(1, -181), Vertex(2, 1)},
          "ERROR, area vertex longitude -181.000 lies outside -180..360 in @ line 3", "WHAT-YOU-DOIN?"},
+        // A line whose key and count cannot both be read ends the search for the key.
         {"unreadable count", "aro00101", {"aro00101 comment  x3", Vertex(1, 1), Vertex(1, 2), Vertex(2, 1)},
-         "ERROR, unreadable vertex count of area aro00101 in @ line 1", "WHAT-YOU-DOIN?"},
+         "ERROR!, cannot find .arf key:aro00101", "WHAT-YOU-DOIN?"},
+        {"unreadable line before the area", "aro00102",
+         Concat({{"aro00101 comment  x3", Vertex(1, 1), Vertex(1, 2), Vertex(2, 1)}, SquareArea("aro00102", 10, 10, 5)}),
+         "ERROR!, cannot find .arf key:aro00102", "WHAT-YOU-DOIN?"},
     };
     for (const Case& c : cases) {
         AreaRun area(c.key);
