@@ -1,45 +1,32 @@
 #pragma once
-// A fresh folder below the system's temporary folder, removed with everything in it at the end.
-#include <cstdlib>
-#include <filesystem>
+// The temporary folder of the inventory and run-frame tests: files are named with operator/ and
+// write() answers the path it wrote.
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talven-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     // path() + "/" + name
-    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+    std::string operator/(std::string_view name) const { return folder_.at(std::string(name)); }
 
     std::string write(std::string_view name, std::string_view content) const {
-        const std::string file = *this / name;
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-        return file;
+        folder_.write(std::string(name), std::string(content));
+        return *this / name;
     }
     std::string make_folder(std::string_view name) const {
-        const std::string folder = *this / name;
-        std::filesystem::create_directories(folder);
-        return folder;
+        folder_.make_folder(std::string(name));
+        return *this / name;
     }
 
 private:
-    std::string path_;
+    test_support::TempFolder folder_;
 };
 
 inline std::string read_file(const std::string& path) {
