@@ -39,6 +39,17 @@ void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date
     const int key_length = GetKeyedArgument(args, 2, "SearchKey", key);
     GetKeyedArgument(args, 3, "PathInv", inv);
     GetKeyedArgument(args, 4, "PathWork", work);
+
+    ctx.PathInv = as_folder(inv);
+    ctx.PathWork = as_folder(work);
+    ctx.SearchFolder = ctx.PathWork + key + "/";
+    // The caller normally prepares the search folder; make it when missing so the lists and the
+    // finish file have a place. The caller looks for the finish file there even when an argument
+    // below is refused.
+    if (platform::is_directory(ctx.PathWork) && !platform::is_directory(ctx.SearchFolder))
+        platform::make_directory(ctx.SearchFolder);
+    box.set_search_folder(ctx.SearchFolder);
+
     // Longer names would be cut and name other files than the caller meant.
     if (data_base.size() > kDataBaseWidth)
         box.fail("ERROR, DataBase argument longer than 6 characters: " + data_base, "WIERD ERROR!");
@@ -48,14 +59,5 @@ void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date
     ctx.DataBase = padded(data_base, kDataBaseWidth);
     ctx.SearchKey = padded(key, kSearchKeyWidth);
     ctx.SearchKeyLength = key_length;
-    ctx.PathInv = as_folder(inv);
-    ctx.PathWork = as_folder(work);
-    ctx.SearchFolder = ctx.PathWork + key + "/";
     ctx.DebugMode = ctx.SearchKey.compare(0, 5, "DEBUG") == 0;
-
-    // The caller normally prepares the search folder; make it when missing so the lists and the
-    // finish file have a place.
-    if (platform::is_directory(ctx.PathWork) && !platform::is_directory(ctx.SearchFolder))
-        platform::make_directory(ctx.SearchFolder);
-    box.set_search_folder(ctx.SearchFolder);
 }

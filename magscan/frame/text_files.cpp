@@ -1,10 +1,14 @@
 #include "magscan/frame/text_files.h"
 
+#include "platform/file_system.h"
+
 bool TextInput::open(const std::string& path) {
     close();
     path_ = path;
-    in_.open(path, std::ios::binary);
     line_number_ = 0;
+    // A folder opens as a stream that reads nothing; it is not the file asked for.
+    if (platform::is_directory(path)) return false;
+    in_.open(path, std::ios::binary);
     return in_.is_open();
 }
 

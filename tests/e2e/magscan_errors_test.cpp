@@ -88,18 +88,23 @@ TEST(MagscanErrors, FewerThanFourArgumentsLeaveTheFinishFileInTheCurrentFolder) 
 }
 
 TEST(MagscanErrors, MissingCriteriaFile) {
-    SearchFolders folders;
-    folders.inventory();
-    const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
-    const std::string message = "Sorry, Cannot find criteria file:work/SRCH01.cri";
-    Lines expected = {" NO-FIND:work/SRCH01.cri"};
-    for (const auto& line : Echo(message, 2)) expected.push_back(line);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.window, e2e::Text(expected));
-    EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
-    EXPECT_EQ(folders.finish("SRCH01"), "ERROR " + message + "\n");
-    // The set-up stopped before the lists.
-    EXPECT_FALSE(std::filesystem::exists(folders.root / "work/SRCH01/SRCH01.lsl"));
+    // A folder of the criteria file's name is no criteria file either.
+    for (const bool folder_in_its_place : {false, true}) {
+        SCOPED_TRACE(folder_in_its_place ? "folder" : "absent");
+        SearchFolders folders;
+        folders.inventory();
+        if (folder_in_its_place) folders.root.make_folder("work/SRCH01.cri");
+        const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
+        const std::string message = "Sorry, Cannot find criteria file:work/SRCH01.cri";
+        Lines expected = {" NO-FIND:work/SRCH01.cri"};
+        for (const auto& line : Echo(message, 2)) expected.push_back(line);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.window, e2e::Text(expected));
+        EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
+        EXPECT_EQ(folders.finish("SRCH01"), "ERROR " + message + "\n");
+        // The set-up stopped before the lists.
+        EXPECT_FALSE(std::filesystem::exists(folders.root / "work/SRCH01/SRCH01.lsl"));
+    }
 }
 
 TEST(MagscanErrors, MissingInventoryOrCodesFile) {

@@ -76,13 +76,18 @@ TEST(CommandLine, MissingOrOverlongArgumentsStopTheRun) {
     struct Case {
         std::vector<std::string> args;
         std::string message;
+        std::string finish_path;
     };
     const std::string missing = "ERROR, NEED DataBase, SearchKey AND 2 PATH COMMAND LINE ARGUMENTS";
+    // Without four arguments the search folder is not known: a finish file would land in the
+    // current folder. An overlong argument leaves it where the caller looks for it.
     const Case cases[] = {
-        {{}, missing},
-        {{"aro001", "SRCH01", "/data/inv"}, missing},
-        {{"aro0001", "SRCH01", "/i", "/w"}, "ERROR, DataBase argument longer than 6 characters: aro0001"},
-        {{"aro001", "SRCH01234", "/i", "/w"}, "ERROR, SearchKey argument longer than 8 characters: SRCH01234"},
+        {{}, missing, "NOFILE"},
+        {{"aro001", "SRCH01", "/data/inv"}, missing, "NOFILE"},
+        {{"aro0001", "SRCH01", "/i", "/w"}, "ERROR, DataBase argument longer than 6 characters: aro0001",
+         "/w/SRCH01/NOFILE"},
+        {{"aro001", "SRCH01234", "/i", "/w"}, "ERROR, SearchKey argument longer than 8 characters: SRCH01234",
+         "/w/SRCH01234/NOFILE"},
     };
     for (const auto& c : cases) {
         CommandLine line;
@@ -90,8 +95,7 @@ TEST(CommandLine, MissingOrOverlongArgumentsStopTheRun) {
         ASSERT_EQ(line.dialogs.boxes.size(), 1u);
         EXPECT_EQ(line.dialogs.boxes[0].text, c.message);
         EXPECT_EQ(line.dialogs.boxes[0].caption, "WIERD ERROR!");
-        // The search folder is not known yet: a finish file would land in the current folder.
-        EXPECT_EQ(line.box.finish_path(), "NOFILE");
+        EXPECT_EQ(line.box.finish_path(), c.finish_path);
     }
 }
 
