@@ -11,6 +11,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kHexLineWidth = 76;
+// The registry's own limit on the levels below a root.
+constexpr std::size_t kMaxKeyLevels = 512;
 
 struct Line {
     std::size_t number;
@@ -115,6 +117,8 @@ private:
         if (!root) throw RegFileError(number, "unknown root \"" + std::string(root_name) + "\"");
         const auto levels = registry_path_levels(slash == std::string_view::npos ? "" : path.substr(slash + 1));
         if (!levels) throw RegFileError(number, "a key name is empty");
+        if (levels->size() > kMaxKeyLevels)
+            throw RegFileError(number, "a key lies more than " + std::to_string(kMaxKeyLevels) + " levels deep");
         current_ = nullptr;
         if (deletion) {
             delete_key_levels(data_.root(*root), *levels);

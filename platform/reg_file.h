@@ -4,7 +4,8 @@
 // names ("[-ROOT\...]" deletes a key), "name"= or @= value lines with a "text" (escapes \\ and
 // \"), dword:xxxxxxxx, hex:, hex(N): (continued over lines ending in "\") or - (deletes the
 // value), and ";" comments; the file is UTF-8 (with or without byte-order mark) or UTF-16LE with
-// a byte-order mark. The writer produces version 5.00 in UTF-8, every key as its own section.
+// a byte-order mark. Keys lie at most 512 levels below their root, as in the registry itself.
+// The writer produces version 5.00 in UTF-8, every key as its own section.
 #include <cstddef>
 #include <stdexcept>
 #include <string>

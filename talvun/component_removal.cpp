@@ -37,7 +37,8 @@ void DeleteComponentFiles(int index, const std::string& folder) {
     if (!rule) return;
     DeleteListedFiles(folder, *rule);
     if (index == kSoftwareComponent) DeleteHelpFolder(folder);
-    if (index == kHydrographicComponent) DeleteFileForced(folder + "hydven.ccd");
+    // Listed like every other file of a component folder, so that a hidden or system copy stays.
+    if (index == kHydrographicComponent) DeleteListedFiles(folder, DeletionRule{"hydven.ccd", {}});
 }
 
 std::string LowerCase(std::string text) {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/windows_files.h"
+#include "talvun/platform_services.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
@@ -75,6 +77,14 @@ std::string ComparableForm(std::string_view path) {
     return text;
 }
 
+// A folder that is a symbolic link holds files of some other place, which are not the suite's.
+bool IsLinkedFolder(std::string_view folder) {
+    std::string entry(folder);
+    while (entry.size() > 1 && entry.back() == '\\') entry.pop_back();
+    const auto attributes = MachineFiles().get_attributes(entry);
+    return attributes && (*attributes & platform::file_attr::kReparsePoint);
+}
+
 }  // namespace
 
 std::string WithFinalBackslash(std::string_view folder) {
@@ -87,6 +97,8 @@ bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder) {
     return IsStrictlyBelowRoot(folder) && ComparableForm(folder) != ComparableForm(windowsFolder);
 }
 
-bool IsSafeDeletionFolder(std::string_view folder) { return IsDeletionFolder(folder, WindowsFolder()); }
+bool IsSafeDeletionFolder(std::string_view folder) {
+    return IsDeletionFolder(folder, WindowsFolder()) && !IsLinkedFolder(folder);
+}
 
 }  // namespace talvun

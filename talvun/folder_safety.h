@@ -16,7 +16,7 @@ std::string WithFinalBackslash(std::string_view folder);
 // folder (compared without regard to case).
 bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder);
 
-// IsDeletionFolder against the machine's Windows folder.
+// IsDeletionFolder against the machine's Windows folder, for a folder that is not a symbolic link.
 bool IsSafeDeletionFolder(std::string_view folder);
 
 }  // namespace talvun

@@ -145,6 +145,25 @@ TEST(RegFile, ParseErrorsNameTheLine) {
     }
 }
 
+// The registry holds at most 512 levels below a root; a deeper key could only come from a damaged
+// or hostile file, and a tree that deep would exhaust the stack when it is copied or written.
+TEST(RegFile, KeysDeeperThanTheRegistryAllowsAreRefused) {
+    const auto key = [](std::size_t levels) {
+        std::string path = "HKEY_USERS";
+        for (std::size_t i = 0; i < levels; ++i) path.append("\\k");
+        return "REGEDIT4\n\n[" + path + "]\n";
+    };
+    EXPECT_TRUE(Read(key(512)).key_exists(RegistryRoot::Users, "k\\k"));
+    for (const std::size_t levels : {513u, 100000u}) {
+        try {
+            platform::parse_reg_file(key(levels));
+            ADD_FAILURE() << "accepted " << levels << " levels";
+        } catch (const platform::RegFileError& error) {
+            EXPECT_EQ(error.line(), 3u) << error.what();
+        }
+    }
+}
+
 TEST(RegFile, EmptyInputIsAnEmptyRegistry) {
     EXPECT_EQ(platform::parse_reg_file(""), platform::RegistryData{});
     EXPECT_EQ(platform::parse_reg_file("\xEF\xBB\xBF"), platform::RegistryData{});

@@ -150,6 +150,34 @@ TEST_F(ComponentRemovalTest, ComponentListingNeverFollowsLinks) {
     EXPECT_TRUE(outside.exists("help/manual.hlp"));
 }
 
+TEST_F(ComponentRemovalTest, ComponentFolderThatIsALinkDeletesNothing) {
+    outside.write("victim.exe", "x");
+    outside.write("trkven.inv", "x");
+    folder.make_folder("C");
+    Link(outside.path(), "C/TALVEN");
+    Open();
+    RemoveComponentFiles(1, "C:\\TALVEN\\");
+    RemoveComponentFiles(3, "C:\\talven");
+    EXPECT_EQ(list.lines, (std::vector<std::string>{"No Uninstall (Invalid Folder): TALVEN Software",
+                                                    "No Uninstall (Invalid Folder): Ship Track Geophysics Inventory"}));
+    EXPECT_TRUE(outside.exists("victim.exe"));
+    EXPECT_TRUE(outside.exists("trkven.inv"));
+}
+
+TEST_F(ComponentRemovalTest, HiddenOrSystemVolumeIndexIsLeft) {
+    folder.write("C/HIDDEN/hydven.ccd", "x");
+    folder.write("C/SYSTEM/HYDVEN.CCD", "x");
+    folder.write("C/PLAIN/hydven.ccd", "x");
+    Attributes("C/HIDDEN/hydven.ccd", file_attr::kHidden);
+    Attributes("C/SYSTEM/HYDVEN.CCD", file_attr::kSystem);
+    ReadOnly("C/PLAIN/hydven.ccd");
+    Open();
+    for (const char* component : {"C:\\HIDDEN\\", "C:\\SYSTEM\\", "C:\\PLAIN\\"}) RemoveComponentFiles(4, component);
+    EXPECT_TRUE(Exists("C/HIDDEN/hydven.ccd"));
+    EXPECT_TRUE(Exists("C/SYSTEM/HYDVEN.CCD"));
+    EXPECT_FALSE(Exists("C/PLAIN/hydven.ccd"));
+}
+
 TEST_F(ComponentRemovalTest, InvalidFoldersDeleteNothingAndSaySo) {
     folder.write("C/talven.exe", "x");
     folder.write("C/WINDOWS/talven.exe", "x");
