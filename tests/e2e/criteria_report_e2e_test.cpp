@@ -106,10 +106,6 @@ TEST(CriteriaReportEndToEnd, ReportHeadsTheWindowAndBothLists) {
                                 "/magscan aro001 SRCH01 " + folder.path() + "inv " + folder.path() +
                                 "work >window.txt 2>boxes.txt </dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    // The run reads the inventory header before the criteria; while that reader is still the
-    // placeholder the report cannot appear.
-    if (folder.read("work/SRCH01/SEARCH.FIN").starts_with("ERROR inventory reading is not built yet"))
-        GTEST_SKIP() << "the inventory reader is not built on this branch yet";
 
     const std::string report = Joined(kReport);
     const std::string window = folder.read("window.txt");

@@ -203,13 +203,6 @@ Lines BeforeTheWalk() {
             std::string(80, '-')};
 }
 
-// The walk and its headings need the pre-filters, the matching and the summary; until they land
-// a placeholder stands in for them and these runs cannot get as far as the damage.
-bool SearchModulesPending() {
-    const std::filesystem::path source_root = std::filesystem::path(__FILE__).parent_path() / "../..";
-    return std::filesystem::exists(source_root / "magscan/frame/search_pending.cpp");
-}
-constexpr const char* kWaitsOnOtherModules = "waits on the pre-filters, the matching and the summary";
 
 // A damaged inventory found while walking.
 TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
@@ -228,7 +221,6 @@ TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
         {"next location past the end", [](const std::string& inv) { PatchNumber(inv, 2, 8, 5000); },
          "ERROR, location 5000 leads to no survey block in the inventory: inv/aro001.inv"},
     };
-    if (SearchModulesPending()) GTEST_SKIP() << kWaitsOnOtherModules;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SearchFolders folders;
@@ -246,7 +238,6 @@ TEST(MagscanErrors, DamagedInventoryFoundByTheWalk) {
 
 // A "hyd" inventory opens and its header passes, but its 12-byte records hold no block.
 TEST(MagscanErrors, HydInventoryHasNoBlockLayout) {
-    if (SearchModulesPending()) GTEST_SKIP() << kWaitsOnOtherModules;
     SearchFolders folders;
     folders.criteria("SRCH01");
     folders.hyd_inventory(40, 200);
