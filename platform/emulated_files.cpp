@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/dos_attributes.h"
+#include "platform/text_case.h"
 #include "platform/wildcard.h"
 
 namespace platform {
@@ -69,12 +70,6 @@ bool write_to(const std::string& native, int flags, std::string_view content) {
     if (fd < 0) return false;
     const bool written = write_all(fd, content);
     return ::close(fd) == 0 && written;
-}
-
-std::string upper_text(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 bool is_root_path(const WindowsPathParts& parts) {
@@ -146,7 +141,7 @@ std::vector<FoundFile> EmulatedFiles::list(std::string_view pattern) const {
         found.push_back(FoundFile{name, *attributes, size});
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-        const std::string ua = upper_text(a.name), ub = upper_text(b.name);
+        const std::string ua = upper_case(a.name), ub = upper_case(b.name);
         return ua != ub ? ua < ub : a.name < b.name;
     });
     return found;

@@ -3,8 +3,6 @@
 
 namespace platform {
 bool is_directory(const std::string& path);
-bool file_exists(const std::string& path);
 // Creates one folder inside an existing one; true when the folder exists afterwards.
 bool make_directory(const std::string& path);
-bool remove_file(const std::string& path);
 }  // namespace platform

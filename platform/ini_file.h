@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_case.h"
+
 namespace platform {
 
 class IniFile {
@@ -37,7 +39,5 @@ private:
     std::vector<std::string> preamble_;  // lines before the first section
     std::vector<Section> sections_;
 };
-
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 }  // namespace platform

@@ -1,21 +1,19 @@
 #include "platform/wildcard.h"
 
+#include "platform/text_case.h"
+
 #include <cctype>
 #include <vector>
 
 namespace platform {
 namespace {
 
-bool same_letter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
 // Plain glob matching with '*' and '?', iterative so that no pattern can recurse deeply.
 bool glob(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;
     std::size_t star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same_letter(pattern[p], name[n])))) {
+        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && lower_letter(pattern[p]) == lower_letter(name[n])))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/text_case.h"
 #include "platform/windows_files.h"
 #include "talvun/component_table.h"
 #include "talvun/deletion_rules.h"
@@ -41,14 +42,9 @@ void DeleteComponentFiles(int index, const std::string& folder) {
     if (index == kHydrographicComponent) DeleteListedFiles(folder, DeletionRule{"hydven.ccd", {}});
 }
 
-std::string LowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A "tlvn" folder whose parent holds the medium's volume marker is a copy of the CD/DVD.
 bool IsCopyOfMedium(const std::string& folder) {
-    if (LowerCase(LastFolderName(folder)) != "tlvn") return false;
+    if (platform::lower_case(LastFolderName(folder)) != "tlvn") return false;
     const std::string withBackslash = WithFinalBackslash(folder);
     const std::string parent = withBackslash.substr(0, withBackslash.size() - 5);
     return MachineFiles().file_exists(parent + "cdrven.vol");

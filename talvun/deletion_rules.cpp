@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/text_case.h"
+
 namespace talvun {
 namespace {
 
@@ -27,9 +29,7 @@ const DeletionRule* DeletionRuleFor(int componentIndex) {
 std::string LowerCaseExtension(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return {};
-    std::string extension(fileName.substr(dot));
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+    return platform::lower_case(fileName.substr(dot));
 }
 
 bool RuleDeletes(const DeletionRule& rule, std::string_view fileName) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/text_case.h"
 #include "platform/windows_files.h"
 #include "talvun/platform_services.h"
 #include "talvun/windows_info.h"
@@ -70,7 +71,7 @@ std::string ComparableForm(std::string_view path) {
     std::string text;
     for (auto name : SplitAtBackslashes(path)) {
         while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
-        for (char c : name) text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        text += platform::lower_case(name);
         text.push_back('\\');
     }
     while (text.size() > 1 && text.ends_with("\\\\")) text.pop_back();

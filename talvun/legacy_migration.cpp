@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/text_case.h"
 #include "talvun/component_removal.h"
 #include "talvun/discovery.h"
 #include "talvun/file_types.h"
@@ -167,17 +168,12 @@ void CopyDatabases(const Migration& migration) {
     for (std::size_t i = 0; i < codes.size() && i < titles.size(); ++i) CopyDatabase(migration, codes[i], titles[i]);
 }
 
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Only the entries that the old setup toolkit made for the suite's own program.
 void RemoveOldUninstallEntries() {
     for (int n = 1; n <= kOldUninstallEntries; ++n) {
         const std::string key = kOldUninstallEntry + std::to_string(n);
         if (!RegistryKeyExists(kLocalMachine, key)) continue;
-        if (UpperCase(RegistryReadString(kLocalMachine, key, "ApplicationName", "")) == "TALVEN.EXE")
+        if (platform::upper_case(RegistryReadString(kLocalMachine, key, "ApplicationName", "")) == "TALVEN.EXE")
             RegistryDeleteKey(kLocalMachine, key);
     }
 }

@@ -13,16 +13,11 @@
 #include "magscan/criteria/vertex_bounds.h"
 #include "magscan/frame/fixed_format.h"
 #include "magscan/frame/run.h"
+#include "platform/text_case.h"
 
 namespace {
 
 constexpr const char* kAreaErrorCaption = "WHAT-YOU-DOIN?";
-
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 [[noreturn]] void FailAtLine(Run& run, const TextInput& arf, std::size_t line_number, std::string_view what) {
     std::string message = "ERROR, ";
@@ -86,7 +81,7 @@ void StartAreaFile(Run& run, const std::string& area_key, std::int32_t count, co
 }  // namespace
 
 void ReadAreaDefinition(Run& run, std::string& AreaKey, char& PolygonFlag) {
-    AreaKey = LowerCase(fixed::A(run.ctx.SearchKey, kAreaKeyLength));
+    AreaKey = platform::lower_case(fixed::A(run.ctx.SearchKey, kAreaKeyLength));
     if (AreaKey.substr(0, 6) != run.ctx.DataBase)
         run.box.fail("SORRY, Search Key(1-6) must match database!", "RERUN THE SEARCH!");
     TextInput arf;

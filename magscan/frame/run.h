@@ -2,6 +2,7 @@
 // The state of one search run, passed by reference to every routine of the run.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "magscan/criteria/criteria_set.h"
@@ -10,6 +11,7 @@
 #include "magscan/frame/text_files.h"
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/inventory_records.h"
+#include "magscan/inventory/polygon_screen.h"
 #include "platform/text_window.h"
 
 // Six mileage sums, a survey count and a digital-record count.
@@ -48,6 +50,9 @@ struct Run {
     TextInput SubsetList;
     TextInput AreaLocationList;
     bool area_list_in_use = false;
+
+    // The criteria polygons with their envelopes, made when the first track is measured.
+    std::optional<PolygonScreen> polygon_screen;
 
     bool AreasRun = false;
     std::string VoldirFilter = "    ";

@@ -65,8 +65,8 @@ void OpenResultsFile(Run& run) {
 }
 
 // The next location taken from a location list (a previous search's results or an area file):
-// `keld_width` characters of KELD number before the location (0 for area files), whose "99999999"
-// ends the list like the end of the file does.
+// results lines carry the KELD number before the location, area-file lines only the location; a
+// "99999999" line ends the list like the end of the file does.
 std::int32_t NextListedLocation(Run& run, TextInput& list, bool with_keld) {
     std::string line;
     if (!list.next_line(line)) return run.header.loceof;

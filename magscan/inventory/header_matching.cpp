@@ -36,8 +36,9 @@ std::array<float, 6> BlockMileages(const BlockBody& body) {
 
 // Streams the track from the point after the block's header text to its end point.
 TrackMileage TrackInsidePolygons(Run& run, std::int32_t location) {
-    const PolygonScreen screen(run.criteria.PolygonCount, run.criteria.PolygonPoints);
-    TrackMeasure measure(screen);
+    // The polygons stay as they are for the whole walk, so their envelopes are worked out once.
+    if (!run.polygon_screen) run.polygon_screen.emplace(run.criteria.PolygonCount, run.criteria.PolygonPoints);
+    TrackMeasure measure(*run.polygon_screen);
     std::int64_t record = location + kFirstTrackRecord;
     while (true) {
         const InventoryFile::RecordRun points = run.inventory.track_records(record);
