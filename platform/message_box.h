@@ -3,6 +3,7 @@
 // written to standard error as "[caption] message" and answered from TALVEN_ANSWERS.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,7 +23,17 @@ public:
     virtual Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) = 0;
 };
 
+// The dialogs of this process; each platform backend provides them.
 Dialogs& console_dialogs();
+
+// A button of a box: its label, the key that presses it on a text screen, and its answer.
+struct ButtonInfo {
+    const char* label;
+    char key;
+    Answer answer;
+};
+// The buttons of a button set, in the order a box shows them.
+std::vector<ButtonInfo> buttons_of(Buttons buttons);
 
 // How an unattended run answers: the next entry of TALVEN_ANSWERS that the box offers;
 // with the list used up, No where the box has a No button, else OK.

@@ -4,7 +4,7 @@
 // levels, and files carry the read-only, hidden and system attributes. Every operation fails
 // silently and reports through its result, as the platform's file calls do.
 //
-// The emulated machine implements it in platform/emulated_files.h; a native backend would map
+// The emulated machine implements it in platform/emulated/emulated_files.h; a native backend would map
 // each call onto the corresponding file API call.
 #include <cstdint>
 #include <optional>

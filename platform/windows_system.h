@@ -1,7 +1,7 @@
 #pragma once
 // Windows system services the uninstaller asks for: the Windows folder, the logged-on user, the
 // version record, drive types and sizes, and the critical-error mode. The emulated machine
-// implements it in platform/emulated_system.h; a native backend calls the platform's API.
+// implements it in platform/emulated/emulated_system.h; a native backend calls the platform's API.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 #include <exception>
 #include <memory>
 
-#include "platform/emulated_machine.h"
+#include "platform/emulated/emulated_machine.h"
 #include "platform/message_box.h"
 #include "platform/window_view.h"
 #include "talvun/dialogs.h"

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "platform/shell_link.h"
+#include "platform/emulated/shell_link.h"
 #include "talvun/legacy_migration.h"
 #include "talvun/platform_services.h"
 

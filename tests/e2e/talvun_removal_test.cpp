@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/dos_attributes.h"
-#include "platform/shell_link.h"
+#include "platform/emulated/dos_attributes.h"
+#include "platform/emulated/shell_link.h"
 #include "platform/windows_files.h"
 #include "tests/e2e/talvun_scenario.h"
 

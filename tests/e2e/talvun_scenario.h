@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/reg_file.h"
+#include "platform/emulated/reg_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvun_scenario {

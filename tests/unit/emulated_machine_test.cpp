@@ -1,4 +1,4 @@
-#include "platform/emulated_machine.h"
+#include "platform/emulated/emulated_machine.h"
 
 #include <sys/stat.h>
 #include <sys/xattr.h>

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "platform/dos_attributes.h"
-#include "platform/emulated_machine.h"
+#include "platform/emulated/dos_attributes.h"
+#include "platform/emulated/emulated_machine.h"
 #include "talvun/component_table.h"
 #include "talvun/platform_services.h"
 #include "talvun/run_state.h"

@@ -6,7 +6,7 @@
 
 #include <regex>
 
-#include "platform/emulated_machine.h"
+#include "platform/emulated/emulated_machine.h"
 #include "talvun/platform_services.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_folder.h"

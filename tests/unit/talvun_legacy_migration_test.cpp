@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "platform/dos_attributes.h"
-#include "platform/emulated_machine.h"
-#include "platform/shell_link.h"
+#include "platform/emulated/dos_attributes.h"
+#include "platform/emulated/emulated_machine.h"
+#include "platform/emulated/shell_link.h"
 #include "talvun/discovery.h"
 #include "talvun/platform_services.h"
 #include "tests/support/recording_dialogs.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/reg_file.h"
+#include "platform/emulated/reg_file.h"
 #include "talvun/discovery.h"
 #include "talvun/platform_services.h"
 #include "tests/support/recording_dialogs.h"

@@ -1,4 +1,4 @@
-#include "platform/emulated_machine.h"
+#include "platform/emulated/emulated_machine.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/reg_file.h"
+#include "platform/emulated/reg_file.h"
 
 namespace platform {
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry_tree.h"
+#include "platform/emulated/registry_tree.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ini_file.h"
-#include "platform/machine.h"
+#include "platform/emulated/machine.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 // drives listed as notready hold nothing.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/emulated/machine.h"
 #include "platform/windows_files.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 // a root folder.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/emulated/machine.h"
 #include "platform/windows_system.h"
 
 namespace platform {

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/emulated_files.h"
-#include "platform/emulated_system.h"
-#include "platform/registry_tree.h"
+#include "platform/emulated/emulated_files.h"
+#include "platform/emulated/emulated_system.h"
+#include "platform/emulated/registry_tree.h"
 
 namespace platform {
 

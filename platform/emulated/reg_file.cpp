@@ -1,4 +1,4 @@
-#include "platform/reg_file.h"
+#include "platform/emulated/reg_file.h"
 
 #include <cstdio>
 #include <optional>

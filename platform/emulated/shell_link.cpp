@@ -1,4 +1,4 @@
-#include "platform/shell_link.h"
+#include "platform/emulated/shell_link.h"
 
 #include <algorithm>
 #include <array>

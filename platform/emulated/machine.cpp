@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "platform/emulated/machine.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/dos_attributes.h"
+#include "platform/emulated/dos_attributes.h"
 
 #include <sys/xattr.h>
 

@@ -1,4 +1,4 @@
-#include "platform/emulated_files.h"
+#include "platform/emulated/emulated_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/dos_attributes.h"
+#include "platform/emulated/dos_attributes.h"
 #include "platform/text_case.h"
 #include "platform/wildcard.h"
 

@@ -1,4 +1,4 @@
-#include "platform/emulated_system.h"
+#include "platform/emulated/emulated_system.h"
 
 #include <pwd.h>
 #include <unistd.h>
