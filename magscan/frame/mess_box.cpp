@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "magscan/frame/fixed_format.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void MessageBox::write_finish_file(std::string_view prefix, std::string_view mes
     const std::string path = finish_path();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) {
-        out << prefix << message << '\n';
+        out << prefix << message << platform::text_line_end();
         out.close();
     }
     if (!out) std::cerr << "cannot write the finish file " << path << std::endl;

@@ -14,11 +14,6 @@ std::string padded(const std::string& text, std::size_t width) {
     return field;
 }
 
-std::string as_folder(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
 }  // namespace
 
 int GetKeyedArgument(const std::vector<std::string>& args, int position, const char* /*label*/, std::string& value) {
@@ -40,9 +35,9 @@ void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date
     GetKeyedArgument(args, 3, "PathInv", inv);
     GetKeyedArgument(args, 4, "PathWork", work);
 
-    ctx.PathInv = as_folder(inv);
-    ctx.PathWork = as_folder(work);
-    ctx.SearchFolder = ctx.PathWork + key + "/";
+    ctx.PathInv = platform::folder_argument(inv);
+    ctx.PathWork = platform::folder_argument(work);
+    ctx.SearchFolder = ctx.PathWork + key + platform::folder_separator();
     // The caller normally prepares the search folder; make it when missing so the lists and the
     // finish file have a place. The caller looks for the finish file there even when an argument
     // below is refused.

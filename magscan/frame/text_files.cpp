@@ -43,5 +43,5 @@ void TextOutput::close() {
 
 void TextOutput::line(std::string_view text) {
     if (!out_.is_open()) return;
-    out_ << text << '\n';
+    out_ << text << platform::text_line_end();
 }

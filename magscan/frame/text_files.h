@@ -1,5 +1,6 @@
 #pragma once
-// Sequential text files of a run. Readers accept LF and CR LF line ends; writers write LF.
+// Sequential text files of a run. Readers accept LF and CR LF line ends; writers end lines as the
+// platform does (platform::text_line_end).
 #include <cstddef>
 #include <fstream>
 #include <string>

@@ -16,4 +16,14 @@ bool make_directory(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
+char folder_separator() { return '/'; }
+
+std::string folder_argument(std::string_view argument) {
+    std::string folder(argument);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string_view text_line_end() { return "\n"; }
+
 }  // namespace platform
