@@ -7,5 +7,8 @@ scripts/ensure-tools.sh
 build_dir=${BUILD_DIR:-build}
 sanitize=OFF
 [ "${SANITIZE:-0}" = 1 ] && sanitize=ON
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTALVEN_SANITIZE="$sanitize" >/dev/null
+launcher=()
+# A compiler cache, when the machine has one, makes rebuilds after small changes quick.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTALVEN_SANITIZE="$sanitize" "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
