@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "tools/lib/inventory_layout.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "magscan/frame/fixed_columns.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_columns.h"
+#include "magscan/format/fixed_format.h"
 
 std::string AreaLineKey(std::string_view line) { return FixedColumns(line).text(1, kAreaKeyLength); }
 

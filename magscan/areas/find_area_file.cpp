@@ -10,7 +10,7 @@
 #include "magscan/areas/area_files.h"
 #include "magscan/areas/area_lines.h"
 #include "magscan/criteria/polygon.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 
 namespace {

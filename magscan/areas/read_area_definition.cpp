@@ -11,7 +11,7 @@
 #include "magscan/areas/area_lines.h"
 #include "magscan/criteria/polygon.h"
 #include "magscan/criteria/vertex_bounds.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 #include "platform/text_case.h"
 

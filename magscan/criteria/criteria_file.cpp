@@ -8,7 +8,8 @@
 #include "magscan/criteria/criteria_report.h"
 #include "magscan/criteria/polygon.h"
 #include "magscan/criteria/subset_list.h"
-#include "magscan/frame/fixed_columns.h"
+#include "magscan/format/fixed_format.h"
+#include "magscan/format/fixed_columns.h"
 #include "magscan/frame/run.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "magscan/criteria/criteria_input.h"
 
-#include "magscan/frame/fixed_columns.h"
+#include "magscan/format/fixed_columns.h"
 #include "magscan/frame/run.h"
 
 std::string CriteriaInput::next_line() {

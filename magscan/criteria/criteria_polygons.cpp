@@ -8,7 +8,7 @@
 #include "magscan/criteria/criteria_report.h"
 #include "magscan/criteria/polygon.h"
 #include "magscan/criteria/vertex_bounds.h"
-#include "magscan/frame/fixed_columns.h"
+#include "magscan/format/fixed_columns.h"
 #include "magscan/frame/run.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 
 namespace {

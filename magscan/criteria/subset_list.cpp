@@ -4,7 +4,7 @@
 #include <string>
 
 #include "magscan/criteria/criteria_input.h"
-#include "magscan/frame/fixed_columns.h"
+#include "magscan/format/fixed_columns.h"
 #include "magscan/frame/run.h"
 
 namespace {

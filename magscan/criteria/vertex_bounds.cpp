@@ -1,6 +1,6 @@
 #include "magscan/criteria/vertex_bounds.h"
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "magscan/frame/banner.h"
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 #include "platform/private_settings.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -39,12 +39,6 @@ std::string answer_text(platform::Answer answer) {
 }
 
 }  // namespace
-
-std::string free_form(std::string_view text) {
-    std::string line(1, ' ');
-    line.append(text);
-    return line;
-}
 
 void MessageBox::MESS_BOX(std::string_view message, std::string_view caption, std::string_view kind,
                           std::string& answer) {

@@ -39,6 +39,3 @@ private:
     std::string finish_name_ = "NOFILE";
     std::string search_folder_;
 };
-
-// A free-form line: one blank followed by the text.
-std::string free_form(std::string_view text);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "magscan/criteria/criteria_set.h"
 #include "magscan/frame/mess_box.h"
 #include "magscan/frame/run_context.h"
-#include "magscan/frame/text_files.h"
+#include "magscan/format/text_files.h"
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/inventory_records.h"
 #include "magscan/inventory/polygon_screen.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "magscan/frame/fixed_columns.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_columns.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 
 namespace {

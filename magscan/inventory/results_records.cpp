@@ -1,6 +1,6 @@
 #include "magscan/inventory/results_records.h"
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 
 std::string SurveyRecordLine(std::string_view family, const SurveyRecordFields& fields) {
     std::string line = fixed::A(fields.keld, 8);

@@ -1,5 +1,6 @@
 #include "magscan/inventory/search_setup.h"
 
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 
 int RecordLength(const RunContext& ctx) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "magscan/areas/area_lines.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "tests/e2e/program_runner.h"
 #include "tools/lib/inventory_layout.h"
 #include "tools/lib/inventory_text.h"

@@ -11,7 +11,7 @@
 #include "fake_platform.h"
 #include "magscan/areas/area_files.h"
 #include "magscan/areas/area_lines.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 #include "temp_folder.h"
 

@@ -1,8 +1,8 @@
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 
 #include <gtest/gtest.h>
 
-#include "magscan/frame/fixed_columns.h"
+#include "magscan/format/fixed_columns.h"
 
 TEST(FixedFormat, IntegerFields) {
     struct Case { long long v; int w; int m; const char* out; };

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "tests/unit/search_bench.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "magscan/criteria/vertex_bounds.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 
 namespace area_tool {
 namespace {

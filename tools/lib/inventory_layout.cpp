@@ -6,7 +6,7 @@
 #include <numeric>
 #include <random>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/little_endian.h"
 #include "tools/lib/inventory_text.h"

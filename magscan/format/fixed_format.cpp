@@ -1,4 +1,4 @@
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 
 #include <cmath>
 #include <cstdio>
@@ -73,3 +73,9 @@ std::string_view trimmed(std::string_view text) {
 }
 
 }  // namespace fixed
+
+std::string free_form(std::string_view text) {
+    std::string line(1, ' ');
+    line.append(text);
+    return line;
+}

@@ -1,4 +1,4 @@
-#include "magscan/frame/text_files.h"
+#include "magscan/format/text_files.h"
 
 #include "platform/file_system.h"
 

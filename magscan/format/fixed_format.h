@@ -26,3 +26,6 @@ std::int64_t nearest(double value);
 std::string_view trimmed(std::string_view text);
 
 }  // namespace fixed
+
+// A free-form line: one blank followed by the text.
+std::string free_form(std::string_view text);

@@ -1,4 +1,4 @@
-#include "magscan/frame/fixed_columns.h"
+#include "magscan/format/fixed_columns.h"
 
 #include <cctype>
 #include <cmath>
