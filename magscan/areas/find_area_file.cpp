@@ -9,7 +9,7 @@
 
 #include "magscan/areas/area_files.h"
 #include "magscan/areas/area_lines.h"
-#include "magscan/criteria/polygon.h"
+#include "magscan/geometry/point_in_polygon.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 
@@ -25,7 +25,7 @@ constexpr int kStatusCannotOpen = 2;
 struct Area {
     std::string key;
     std::int16_t count = 0;
-    std::vector<float> vertices;  // lat, lon per vertex
+    std::vector<Vertex> vertices;
 };
 
 void Debug(Run& run, std::string_view text) {
@@ -51,23 +51,16 @@ int ReadAreaVertices(TextInput& arf, Area& area) {
         if (!arf.next_line(line)) return kStatusEndOfFile;
         const auto vertex = AreaVertexFromLine(line);
         if (!vertex) return kStatusUnreadable;
-        area.vertices.push_back(vertex->lat);
-        area.vertices.push_back(vertex->lon);
+        area.vertices.push_back(*vertex);
     }
     return 0;
 }
 
 // True when every vertex of every criteria polygon lies inside the area.
 bool EnclosesCriteria(const Area& area, const CriteriaSet& criteria) {
-    const std::vector<float>& points = criteria.PolygonPoints;
-    std::size_t slot = 0;
-    for (int polygon = 0; polygon < criteria.PolygonCount && slot < points.size(); ++polygon) {
-        const std::size_t vertices = static_cast<std::size_t>(std::labs(std::lround(points[slot])));
-        for (std::size_t v = 0; v < vertices && slot + 2 * v + 2 < points.size(); ++v)
-            if (!PointInPolygon(area.count, area.vertices.data(), points[slot + 2 * v + 1], points[slot + 2 * v + 2]))
-                return false;
-        slot += 1 + 2 * vertices;
-    }
+    for (const AreaPolygon& polygon : criteria.Polygons)
+        for (const Vertex& vertex : polygon.vertices)
+            if (!PointInPolygon(area.count, area.vertices.data(), vertex.lat, vertex.lon)) return false;
     return true;
 }
 
@@ -122,7 +115,7 @@ bool OpenAreaFile(Run& run, const std::string& key) {
 
 bool FindAreaFile(Run& run) {
     // Without a polygon the search covers the whole globe, which no area list can stand for.
-    if (run.criteria.PolygonCount == 0) return false;
+    if (run.criteria.PolygonCount() == 0) return false;
     TextInput arf;
     if (!arf.open(run.ctx.PathInv + run.ctx.DataBase + ".arf")) {
         Debug(run, "ERROR Unable to open .ARF file!");

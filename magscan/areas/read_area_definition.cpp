@@ -9,8 +9,9 @@
 
 #include "magscan/areas/area_files.h"
 #include "magscan/areas/area_lines.h"
-#include "magscan/criteria/polygon.h"
-#include "magscan/criteria/vertex_bounds.h"
+#include "magscan/geometry/bounding_box.h"
+#include "magscan/geometry/ten_degree_squares.h"
+#include "magscan/geometry/vertex_bounds.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 #include "platform/text_case.h"
@@ -38,7 +39,7 @@ std::optional<std::int32_t> SkipToArea(TextInput& arf, const std::string& area_k
     return std::nullopt;
 }
 
-AreaVertex ReadVertex(Run& run, TextInput& arf) {
+Vertex ReadVertex(Run& run, TextInput& arf) {
     std::string line;
     if (!arf.next_line(line)) FailAtLine(run, arf, arf.line_number() + 1, "missing area vertex");
     const auto vertex = AreaVertexFromLine(line);
@@ -49,11 +50,11 @@ AreaVertex ReadVertex(Run& run, TextInput& arf) {
 }
 
 // The |count| vertices after the header, each echoed to the window and added to AreaBox.
-std::vector<AreaVertex> ReadVertices(Run& run, TextInput& arf, std::int32_t count) {
-    std::vector<AreaVertex> vertices;
+std::vector<Vertex> ReadVertices(Run& run, TextInput& arf, std::int32_t count) {
+    std::vector<Vertex> vertices;
     const std::int32_t total = count < 0 ? -count : count;
     for (std::int32_t k = 1; k <= total; ++k) {
-        const AreaVertex vertex = ReadVertex(run, arf);
+        const Vertex vertex = ReadVertex(run, arf);
         run.window.write_line(AreaVertexWindowLine(vertex));
         ExtendBox(vertex.lat, vertex.lon, run.criteria.AreaBox, k);
         vertices.push_back(vertex);
@@ -61,21 +62,16 @@ std::vector<AreaVertex> ReadVertices(Run& run, TextInput& arf, std::int32_t coun
     return vertices;
 }
 
-void StoreArea(CriteriaSet& criteria, std::int32_t count, const std::vector<AreaVertex>& vertices) {
-    criteria.PolygonCount = 1;
-    criteria.PolygonPoints.assign(1, static_cast<float>(count));
-    for (const AreaVertex& vertex : vertices) {
-        criteria.PolygonPoints.push_back(vertex.lat);
-        criteria.PolygonPoints.push_back(vertex.lon);
-    }
+void StoreArea(CriteriaSet& criteria, std::int32_t count, const std::vector<Vertex>& vertices) {
+    criteria.Polygons.assign(1, AreaPolygon{vertices, count < 0});
     ListTenDegreeSquares(criteria.AreaBox, criteria.SquareCodes);
 }
 
-void StartAreaFile(Run& run, const std::string& area_key, std::int32_t count, const std::vector<AreaVertex>& vertices) {
+void StartAreaFile(Run& run, const std::string& area_key, std::int32_t count, const std::vector<Vertex>& vertices) {
     const std::string path = run.ctx.PathWork + run.ctx.key() + ".are";
     if (!run.results_file.create(path)) run.box.fail("ERROR, Unable to create the area file " + path, "WIERD ERROR!");
     run.results_file.line(AreaFileHeaderLine(area_key, run.header.DateSorted, count));
-    for (const AreaVertex& vertex : vertices) run.results_file.line(AreaVertexLine(vertex));
+    for (const Vertex& vertex : vertices) run.results_file.line(AreaVertexLine(vertex));
 }
 
 }  // namespace
@@ -90,7 +86,7 @@ void ReadAreaDefinition(Run& run, std::string& AreaKey, char& PolygonFlag) {
     run.window.write_line(free_form("AREA POLYGON:"));
     const auto count = SkipToArea(arf, AreaKey);
     if (!count) run.box.fail("ERROR!, cannot find .arf key:" + AreaKey, kAreaErrorCaption);
-    const std::vector<AreaVertex> vertices = ReadVertices(run, arf, *count);
+    const std::vector<Vertex> vertices = ReadVertices(run, arf, *count);
     arf.close();
     PolygonFlag = '+';
     StoreArea(run.criteria, *count, vertices);

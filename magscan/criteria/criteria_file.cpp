@@ -6,7 +6,7 @@
 
 #include "magscan/criteria/criteria_input.h"
 #include "magscan/criteria/criteria_report.h"
-#include "magscan/criteria/polygon.h"
+#include "magscan/criteria/criteria_polygons.h"
 #include "magscan/criteria/subset_list.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/format/fixed_columns.h"

@@ -6,8 +6,11 @@
 
 #include "magscan/criteria/criteria_input.h"
 #include "magscan/criteria/criteria_report.h"
-#include "magscan/criteria/polygon.h"
-#include "magscan/criteria/vertex_bounds.h"
+#include "magscan/criteria/criteria_polygons.h"
+#include "magscan/geometry/area_polygon.h"
+#include "magscan/geometry/bounding_box.h"
+#include "magscan/geometry/ten_degree_squares.h"
+#include "magscan/geometry/vertex_bounds.h"
 #include "magscan/format/fixed_columns.h"
 #include "magscan/frame/run.h"
 
@@ -18,7 +21,7 @@ constexpr float kEndPairLatitude = 98.0f;
 // can read it only up to 999, or down to -99 for a polygon across the 180-degree meridian; the
 // polygon count of the results-file header is I3 as well.
 constexpr int kMaxVertices = 999;
-constexpr int kMaxWrappedVertices = 99;
+constexpr std::size_t kMaxWrappedVertices = 99;
 constexpr int kMaxPolygons = 999;
 
 struct Pair {
@@ -65,26 +68,25 @@ void CheckVertex(CriteriaInput& in, const Pair& pair) {
     if (const auto problem = VertexOffTheGlobe(pair.lat, pair.lon)) in.fail("polygon " + *problem);
 }
 
-// Reads one polygon into the store after its count slot; returns its vertex count (0 for the
-// empty polygon that ends the list).
-int ReadOnePolygon(CriteriaInput& in, BoundingBox& polygon_box) {
+// Reads one polygon's vertices (none for the empty polygon that ends the list).
+std::vector<Vertex> ReadOnePolygon(CriteriaInput& in, BoundingBox& polygon_box) {
     Run& run = in.run();
     CriteriaSet& criteria = run.criteria;
     polygon_box.clear_latitudes();
     run.report("");
+    std::vector<Vertex> read;
     int vertices = 0;
     for (Pair pair = ReadPair(in); !IsEndPair(pair); pair = ReadPair(in)) {
         CheckVertex(in, pair);
         if (++vertices > kMaxVertices)
-            in.fail("polygon " + std::to_string(criteria.PolygonCount + 1) + " has more than " +
+            in.fail("polygon " + std::to_string(criteria.PolygonCount() + 1) + " has more than " +
                     std::to_string(kMaxVertices) + " vertices");
         run.report(PolygonVertexLine(pair.lat, pair.lon));
         ExtendBox(pair.lat, pair.lon, polygon_box, vertices);
         ExtendBox(pair.lat, pair.lon, criteria.AreaBox, vertices);
-        criteria.PolygonPoints.push_back(pair.lat);
-        criteria.PolygonPoints.push_back(pair.lon);
+        read.push_back({pair.lat, pair.lon});
     }
-    return vertices;
+    return read;
 }
 
 }  // namespace
@@ -92,26 +94,19 @@ int ReadOnePolygon(CriteriaInput& in, BoundingBox& polygon_box) {
 void ReadCriteriaPolygons(Run& run) {
     CriteriaInput in(run);
     CriteriaSet& criteria = run.criteria;
-    criteria.PolygonCount = 0;
-    criteria.PolygonPoints.clear();
+    criteria.Polygons.clear();
     BoundingBox polygon_box;
     while (true) {
-        const std::size_t count_slot = criteria.PolygonPoints.size();
-        criteria.PolygonPoints.push_back(0.0f);
-        const int vertices = ReadOnePolygon(in, polygon_box);
-        if (vertices == 0) {
-            criteria.PolygonPoints.pop_back();
-            break;
-        }
-        if (criteria.PolygonCount == kMaxPolygons)
+        std::vector<Vertex> vertices = ReadOnePolygon(in, polygon_box);
+        if (vertices.empty()) break;
+        if (criteria.PolygonCount() == kMaxPolygons)
             in.fail("more than " + std::to_string(kMaxPolygons) + " polygons");
-        if (polygon_box.Wrapped && vertices > kMaxWrappedVertices)
-            in.fail("polygon " + std::to_string(criteria.PolygonCount + 1) +
+        if (polygon_box.Wrapped && vertices.size() > kMaxWrappedVertices)
+            in.fail("polygon " + std::to_string(criteria.PolygonCount() + 1) +
                     " crosses the 180-degree meridian and has more than " + std::to_string(kMaxWrappedVertices) +
                     " vertices");
-        ++criteria.PolygonCount;
+        criteria.Polygons.push_back({std::move(vertices), polygon_box.Wrapped});
         ListTenDegreeSquares(polygon_box, criteria.SquareCodes);
-        criteria.PolygonPoints[count_slot] = static_cast<float>(polygon_box.Wrapped ? -vertices : vertices);
     }
-    ShiftWrappedPolygons(criteria.PolygonCount, criteria.PolygonPoints);
+    ShiftWrappedPolygons(criteria.Polygons);
 }

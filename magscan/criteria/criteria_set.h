@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "magscan/criteria/bounding_box.h"
+#include "magscan/geometry/area_polygon.h"
+#include "magscan/geometry/bounding_box.h"
 
 inline constexpr int kIdListCapacity = 300;
 inline constexpr int kWordListCapacity = 4;
@@ -46,10 +47,10 @@ struct CriteriaSet {
     std::int32_t AddedFrom = 0;
     std::int32_t AddedTo = 99999999;
 
-    // All polygons one after the other: signed vertex count, then lat, lon per vertex. Holds
-    // exactly the slots in use. A count fits I3 (at most 999, down to -99), as the results file needs.
-    std::int16_t PolygonCount = 0;
-    std::vector<float> PolygonPoints;
+    // The criteria polygons in file order. Each count fits I3 (at most 999, down to -99), as the
+    // results file needs.
+    std::vector<AreaPolygon> Polygons;
+    std::int16_t PolygonCount() const { return static_cast<std::int16_t>(Polygons.size()); }
 
     std::vector<std::int16_t> SquareCodes;  // at most kSquareCapacity distinct codes
     std::int16_t SquareCount() const { return static_cast<std::int16_t>(SquareCodes.size()); }

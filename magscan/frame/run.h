@@ -11,7 +11,7 @@
 #include "magscan/format/text_files.h"
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/inventory_records.h"
-#include "magscan/inventory/polygon_screen.h"
+#include "magscan/geometry/polygon_screen.h"
 #include "platform/text_window.h"
 
 // Six mileage sums, a survey count and a digital-record count.

@@ -52,7 +52,7 @@ void AskDeveloperQuestions(Run& run) {
     }
     run.box.MESS_BOX("Is this an AREAS run?", "SAY NO UNLESS YOU ARE DEVELOPING AREA FILES!", "YESNO", answer);
     if (answer == "YES   ") {
-        if (run.criteria.PolygonCount != 0)
+        if (run.criteria.PolygonCount() != 0)
             run.box.fail("Sorry, AREAS run can only use .ARF polygons!", "RERUN THE SEARCH WITHOUT AREA-SELECTION!");
         run.AreasRun = true;
     }

@@ -116,7 +116,7 @@ std::string HeaderRecord(const Run& run) {
     std::string line = fixed::A(criteria.Title, 24);
     line.append(fixed::X(1));
     line.append(fixed::A(run.ctx.SearchKey, 8));
-    line.append(fixed::I(criteria.PolygonCount, 3));
+    line.append(fixed::I(criteria.PolygonCount(), 3));
     line.append(fixed::X(1));
     for (const std::int16_t parameter : criteria.Parameters) line.append(fixed::I(parameter, 1));
     line.append(fixed::X(1));
@@ -138,16 +138,12 @@ std::string VertexRecord(float lat, float lon, int polygon, int count, int verte
 }
 
 void WritePolygonRecords(Run& run) {
-    const std::vector<float>& points = run.criteria.PolygonPoints;
-    std::size_t k = 0;
-    for (int polygon = 1; polygon <= run.criteria.PolygonCount && k < points.size(); ++polygon) {
-        const std::int64_t count = fixed::nearest(points[k]);
-        const std::int64_t vertices = std::llabs(count);
-        if (k + 1 + 2 * static_cast<std::size_t>(vertices) > points.size()) return;
-        for (std::int64_t v = 1; v <= vertices; ++v)
-            run.results_file.line(VertexRecord(points[k + 2 * v - 1], points[k + 2 * v], polygon,
-                                               static_cast<int>(count), static_cast<int>(v)));
-        k += 1 + 2 * static_cast<std::size_t>(vertices);
+    int number = 0;
+    for (const AreaPolygon& polygon : run.criteria.Polygons) {
+        ++number;
+        int vertex = 0;
+        for (const Vertex& v : polygon.vertices)
+            run.results_file.line(VertexRecord(v.lat, v.lon, number, polygon.count(), ++vertex));
     }
 }
 
@@ -249,7 +245,7 @@ std::string FinishWithData(Run& run) {
     const std::string message = SizeMessage(run.summary.SizeEstimate);
     ReportEnding(run, free_form(message));
     if (!run.AreasRun) {
-        if (run.criteria.PolygonCount == 0) CopyBoxFields(run.criteria.AreaBox, run.criteria.SelectedBox);
+        if (run.criteria.PolygonCount() == 0) CopyBoxFields(run.criteria.AreaBox, run.criteria.SelectedBox);
         WriteTrailer(run);
     }
     return message;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "magscan/criteria/polygon.h"
+#include "magscan/geometry/bounding_box.h"
 #include "magscan/frame/run.h"
 #include "magscan/inventory/component_rules.h"
-#include "magscan/inventory/polygon_screen.h"
+#include "magscan/geometry/polygon_screen.h"
 #include "magscan/inventory/results_records.h"
 #include "magscan/inventory/track_mileage.h"
 
@@ -37,7 +37,7 @@ std::array<float, 6> BlockMileages(const BlockBody& body) {
 // Streams the track from the point after the block's header text to its end point.
 TrackMileage TrackInsidePolygons(Run& run, std::int32_t location) {
     // The polygons stay as they are for the whole walk, so their envelopes are worked out once.
-    if (!run.polygon_screen) run.polygon_screen.emplace(run.criteria.PolygonCount, run.criteria.PolygonPoints);
+    if (!run.polygon_screen) run.polygon_screen.emplace(run.criteria.Polygons);
     TrackMeasure measure(*run.polygon_screen);
     std::int64_t record = location + kFirstTrackRecord;
     while (true) {
@@ -119,7 +119,7 @@ void WriteResultsRecord(Run& run, std::int32_t location, const BlockHead& head, 
 }
 
 void ExtendSurveyBox(Run& run, const BlockBody& body) {
-    BoundingBox& box = run.criteria.PolygonCount > 0 ? run.criteria.SelectedBox : run.criteria.AreaBox;
+    BoundingBox& box = run.criteria.PolygonCount() > 0 ? run.criteria.SelectedBox : run.criteria.AreaBox;
     ExtendBox(static_cast<float>(body.corner1_lat), static_cast<float>(body.corner1_lon), box, 1);
     ExtendBox(static_cast<float>(body.corner2_lat), static_cast<float>(body.corner2_lon), box, 2);
 }
@@ -135,7 +135,7 @@ char MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const C
     if (family != "trk")
         for (std::size_t j = 1; j < body.miles.size(); ++j) body.digital_records[j] = body.miles[j] = 0;
 
-    const bool with_polygons = criteria.PolygonCount > 0;
+    const bool with_polygons = criteria.PolygonCount() > 0;
     std::array<float, 6> slots{};
     RecordRange range;
     if (!with_polygons) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "magscan/inventory/little_endian.h"
-#include "magscan/inventory/polygon_screen.h"
+#include "magscan/geometry/polygon_screen.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // ready-made area file for a polygon search.
 #include <gtest/gtest.h>
 
+#include "tests/unit/polygon_values.h"
+
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -93,8 +95,8 @@ TEST(ReadAreaDefinition, LoadsTheAreaOfTheLowerCasedKeyAndStartsItsAreaFile) {
     EXPECT_EQ(area.area_key, "aro00102");
     const CriteriaSet& criteria = area.run.criteria;
     EXPECT_EQ(criteria.PolygonFlag, '+');
-    EXPECT_EQ(criteria.PolygonCount, 1);
-    EXPECT_EQ(criteria.PolygonPoints, (std::vector<float>{3, 45.125f, 120, 30, 125, 35, 120}));
+    EXPECT_EQ(criteria.PolygonCount(), 1);
+    EXPECT_EQ(Flat(criteria.Polygons), (std::vector<float>{3, 45.125f, 120, 30, 125, 35, 120}));
     EXPECT_EQ(criteria.AreaBox.MaxLat, 45.125f);
     EXPECT_EQ(criteria.AreaBox.MinLat, 30.0f);
     EXPECT_EQ(criteria.AreaBox.West, 120.0f);
@@ -113,7 +115,7 @@ TEST(ReadAreaDefinition, KeepsTheSignOfAWrappedAreaAndItsLongitudesAsRead) {
     ASSERT_TRUE(area.read_definition());
 
     const CriteriaSet& criteria = area.run.criteria;
-    EXPECT_EQ(criteria.PolygonPoints, (std::vector<float>{-4, 10, 170, 10, 190, 15, 190, 15, 170}));
+    EXPECT_EQ(Flat(criteria.Polygons), (std::vector<float>{-4, 10, 170, 10, 190, 15, 190, 15, 170}));
     EXPECT_TRUE(criteria.AreaBox.Wrapped);
     EXPECT_EQ(criteria.AreaBox.West, 170.0f);
     EXPECT_EQ(criteria.AreaBox.East, 190.0f);
@@ -125,7 +127,7 @@ TEST(ReadAreaDefinition, UsesTheFirstOfTwoAreasWithTheSameKey) {
     AreaRun area("aro00101");
     area.write_arf(Concat({SquareArea("aro00101", 10, 10, 5), SquareArea("aro00101", 50, 50, 5)}));
     ASSERT_TRUE(area.read_definition());
-    EXPECT_EQ(area.run.criteria.PolygonPoints, (std::vector<float>{4, 10, 10, 10, 15, 15, 15, 15, 10}));
+    EXPECT_EQ(Flat(area.run.criteria.Polygons), (std::vector<float>{4, 10, 10, 10, 15, 15, 15, 15, 10}));
 }
 
 TEST(ReadAreaDefinition, AShortDataBaseCodeIsPaddedInTheFileNameAndTheKey) {
@@ -133,7 +135,7 @@ TEST(ReadAreaDefinition, AShortDataBaseCodeIsPaddedInTheFileNameAndTheKey) {
     area.write_arf(SquareArea("aro1  01", 10, 10, 5));
     ASSERT_TRUE(area.read_definition()) << area.finish_file();
     EXPECT_EQ(area.area_key, "aro1  01");
-    EXPECT_EQ(area.run.criteria.PolygonCount, 1);
+    EXPECT_EQ(area.run.criteria.PolygonCount(), 1);
 }
 
 TEST(ReadAreaDefinition, HoldsAnAreaOfMoreVerticesThanACriteriaFileUsuallyGives) {
@@ -142,7 +144,7 @@ TEST(ReadAreaDefinition, HoldsAnAreaOfMoreVerticesThanACriteriaFileUsuallyGives)
     AreaRun area("aro00101");
     area.write_arf(lines);
     ASSERT_TRUE(area.read_definition());
-    EXPECT_EQ(area.run.criteria.PolygonPoints.size(), 301u);
+    EXPECT_EQ(Flat(area.run.criteria.Polygons).size(), 301u);
 }
 
 TEST(ReadAreaDefinition, EachErrorStopsWithItsMessageAndLeavesEarlierAreaFilesAlone) {
@@ -204,9 +206,11 @@ TEST(ReadAreaDefinition, AFailedRunCreatesNoAreaFile) {
 // A criteria polygon set straight into the store.
 void SetCriteriaPolygons(CriteriaSet& criteria, const std::vector<std::vector<float>>& polygons) {
     criteria.PolygonFlag = '+';
-    criteria.PolygonCount = static_cast<std::int16_t>(polygons.size());
-    criteria.PolygonPoints.clear();
-    for (const auto& polygon : polygons) criteria.PolygonPoints.insert(criteria.PolygonPoints.end(), polygon.begin(), polygon.end());
+    criteria.Polygons.clear();
+    for (const auto& polygon : polygons) {
+        const std::vector<AreaPolygon> one = Polygons(polygon);
+        criteria.Polygons.insert(criteria.Polygons.end(), one.begin(), one.end());
+    }
 }
 
 const std::vector<float> kInsideSecond = {3, 51, 51, 51, 53, 53, 52};  // inside the 50..55 square

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/polygon_values.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,7 +127,7 @@ TEST(AreaText, TheAreasRunLoadsWhatTheToolWrites) {
     std::string key;
     ReadAreaDefinition(run, key, run.criteria.PolygonFlag);
     run.results_file.close();
-    EXPECT_EQ(run.criteria.PolygonPoints, (std::vector<float>{-3, 10, 170, 10, 190, 15, 184.5f}));
+    EXPECT_EQ(Flat(run.criteria.Polygons), (std::vector<float>{-3, 10, 170, 10, 190, 15, 184.5f}));
     EXPECT_EQ(folder.read("ARO00102.are"),
               "aro00102 20260101 -3\n 10.000 170.000\n 10.000 190.000\n 15.000 184.500\n");
 }

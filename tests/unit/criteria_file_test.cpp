@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/polygon_values.h"
+
 #include "criteria_fixture.h"
 #include "magscan/criteria/criteria_input.h"
 
@@ -67,7 +69,7 @@ TEST(LoadCriteria, EndOnlyLoadsTheDefaultsOfEachFamily) {
         EXPECT_EQ(criteria.YearTo, 9999);
         EXPECT_EQ(criteria.AddedFrom, 0);
         EXPECT_EQ(criteria.AddedTo, 99999999);
-        EXPECT_EQ(criteria.PolygonCount, 0);
+        EXPECT_EQ(criteria.PolygonCount(), 0);
         EXPECT_EQ(criteria.SquareCount(), 0);
         EXPECT_EQ(criteria.SourceCount + criteria.KeldIdCount + criteria.SurveyIdCount, 0);
         EXPECT_EQ(load.window.lines, kClosingLines);
@@ -110,8 +112,8 @@ TEST(LoadCriteria, ReadsEveryGroupIntoTheCriteriaSet) {
     EXPECT_EQ(c.YearFrom, 1985);
     EXPECT_EQ(c.YearTo, 1990);
     EXPECT_EQ(c.PolygonFlag, '+');
-    EXPECT_EQ(c.PolygonCount, 1);
-    EXPECT_EQ(c.PolygonPoints, (std::vector<float>{4, 10, -10, 10, 10, 20, 10, 20, -10}));
+    EXPECT_EQ(c.PolygonCount(), 1);
+    EXPECT_EQ(Flat(c.Polygons), (std::vector<float>{4, 10, -10, 10, 10, 20, 10, 20, -10}));
     EXPECT_EQ(c.SquareCodes, (std::vector<std::int16_t>{7100, 1100}));
     EXPECT_EQ(c.AreaBox.MaxLat, 20.0f);
     EXPECT_EQ(c.AreaBox.MinLat, 10.0f);
@@ -273,9 +275,9 @@ TEST(LoadCriteria, PolygonsUpToTheResultsFileLimitsLoad) {
         CriteriaRun load;
         load.load(c.lines);
         ASSERT_FALSE(load.stopped);
-        EXPECT_EQ(load.run.criteria.PolygonCount, 1);
-        EXPECT_EQ(load.run.criteria.PolygonPoints.front(), c.stored_count);
-        EXPECT_EQ(load.run.criteria.PolygonPoints.size(), 1 + 2 * static_cast<std::size_t>(std::abs(c.stored_count)));
+        EXPECT_EQ(load.run.criteria.PolygonCount(), 1);
+        EXPECT_EQ(Flat(load.run.criteria.Polygons).front(), c.stored_count);
+        EXPECT_EQ(Flat(load.run.criteria.Polygons).size(), 1 + 2 * static_cast<std::size_t>(std::abs(c.stored_count)));
     }
 }
 

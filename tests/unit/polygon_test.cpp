@@ -1,6 +1,11 @@
-#include "magscan/criteria/polygon.h"
+#include "magscan/geometry/area_polygon.h"
+#include "magscan/geometry/bounding_box.h"
+#include "magscan/geometry/point_in_polygon.h"
+#include "magscan/geometry/ten_degree_squares.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/unit/polygon_values.h"
 
 #include <cmath>
 #include <set>
@@ -171,17 +176,14 @@ TEST(ListTenDegreeSquares, KeepsCodesAlreadyListed) {
 }
 
 TEST(ShiftWrappedPolygons, MovesOnlyWrappedPolygons) {
-    std::vector<float> store = {3, 1, -10, 2, -20, 3, 5, -2, 4, -170, 5, 170, 2, 6, -1, 7, -2};
-    ShiftWrappedPolygons(3, store);
-    EXPECT_EQ(store, (std::vector<float>{3, 1, -10, 2, -20, 3, 5, -2, 4, 190, 5, 170, 2, 6, -1, 7, -2}));
-    std::vector<float> short_store = {-3, 1, -10};  // a count beyond the store stops at its end
-    ShiftWrappedPolygons(1, short_store);
-    EXPECT_EQ(short_store, (std::vector<float>{-3, 1, 350}));
+    std::vector<AreaPolygon> polygons = Polygons({3, 1, -10, 2, -20, 3, 5, -2, 4, -170, 5, 170, 2, 6, -1, 7, -2});
+    ShiftWrappedPolygons(polygons);
+    EXPECT_EQ(Flat(polygons), (std::vector<float>{3, 1, -10, 2, -20, 3, 5, -2, 4, 190, 5, 170, 2, 6, -1, 7, -2}));
 }
 
 TEST(PointInPolygon, CrossingNumberWithItsBoundaryRules) {
     // A square with an extra vertex in the middle of its west side.
-    const float square[] = {0, 0, 5, 0, 10, 0, 10, 10, 0, 10};
+    const Vertex square[] = {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}};
     struct Case {
         const char* name;
         float lat, lon;
@@ -200,7 +202,7 @@ TEST(PointInPolygon, CrossingNumberWithItsBoundaryRules) {
     for (const auto& c : cases) EXPECT_EQ(PointInPolygon(5, square, c.lat, c.lon), c.inside) << c.name;
     EXPECT_FALSE(PointInPolygon(0, square, 5, 5));
 
-    const float triangle[] = {0, 0, 10, 10, 0, 20};
+    const Vertex triangle[] = {{0, 0}, {10, 10}, {0, 20}};
     const Case sloped[] = {
         {"inside", 5, 10, true},
         {"west of the sloped edge", 5, 4, false},
@@ -212,12 +214,12 @@ TEST(PointInPolygon, CrossingNumberWithItsBoundaryRules) {
 }
 
 TEST(PointInPolygon, MovesTheTestedLongitudeIntoThePolygonsRange) {
-    const float west_of_date_line[] = {10, -170, 10, -150, 20, -150, 20, -170};
-    const float wrapped[] = {10, 170, 10, 355, 20, 355, 20, 170};
+    const Vertex west_of_date_line[] = {{10, -170}, {10, -150}, {20, -150}, {20, -170}};
+    const Vertex wrapped[] = {{10, 170}, {10, 355}, {20, 355}, {20, 170}};
     struct Case {
         const char* name;
         std::int16_t count;
-        const float* vertices;
+        const Vertex* vertices;
         float lon;
         bool inside;
     };
@@ -237,8 +239,8 @@ TEST(ReadCriteriaPolygons, WrappedPolygonIsStoredNegativeAndShifted) {
     load.load({"+POLY", "10 170", "10 -170", "20 -170", "20 170", "99 0", "99 0", " END"});
     ASSERT_FALSE(load.stopped);
     const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonCount, 1);
-    EXPECT_EQ(c.PolygonPoints, (std::vector<float>{-4, 10, 170, 10, 190, 20, 190, 20, 170}));
+    EXPECT_EQ(c.PolygonCount(), 1);
+    EXPECT_EQ(Flat(c.Polygons), (std::vector<float>{-4, 10, 170, 10, 190, 20, 190, 20, 170}));
     EXPECT_EQ(c.SquareCodes, (std::vector<std::int16_t>{1117, 7117}));
     EXPECT_TRUE(c.AreaBox.Wrapped);
     EXPECT_EQ(c.AreaBox.West, 170.0f);
@@ -255,7 +257,7 @@ TEST(ReadCriteriaPolygons, PolygonAcrossBothMeridiansStaysUnwrapped) {
     load.load({"+POLY", "10 -10", "10 10", "10 170", "20 -170", "99 0", "99 0", " END"});
     ASSERT_FALSE(load.stopped);
     const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonPoints.front(), 4.0f);
+    EXPECT_EQ(Flat(c.Polygons).front(), 4.0f);
     EXPECT_EQ(c.AreaBox.West, -180.0f);
     EXPECT_EQ(c.AreaBox.East, 180.0f);
     EXPECT_FALSE(c.AreaBox.Wrapped);
@@ -268,8 +270,8 @@ TEST(ReadCriteriaPolygons, PolygonAcross180AfterOneAcross0KeepsItsNegativeCountA
                "99 0", "99 0", " END"});
     ASSERT_FALSE(load.stopped);
     const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonCount, 2);
-    EXPECT_EQ(c.PolygonPoints, (std::vector<float>{4, 10, -10, 10, 10, 20, 10, 20, -10, -4, 30, 170, 30, 190, 40,
+    EXPECT_EQ(c.PolygonCount(), 2);
+    EXPECT_EQ(Flat(c.Polygons), (std::vector<float>{4, 10, -10, 10, 10, 20, 10, 20, -10, -4, 30, 170, 30, 190, 40,
                                                    190, 40, 170}));
     EXPECT_EQ(c.SquareCodes, (std::vector<std::int16_t>{7100, 1100, 1317, 7317}));
     // The box of all polygons spans every longitude.
@@ -301,7 +303,7 @@ TEST(ReadCriteriaPolygons, FreeFormatPairs) {
         file.push_back(" END");
         load.load(file);
         ASSERT_FALSE(load.stopped) << c.name;
-        EXPECT_EQ(load.run.criteria.PolygonPoints, c.points) << c.name;
+        EXPECT_EQ(Flat(load.run.criteria.Polygons), c.points) << c.name;
     }
 }
 
@@ -311,8 +313,8 @@ TEST(ReadCriteriaPolygons, EmptyPolyGroupHasNoPolygonAndNoSquares) {
     ASSERT_FALSE(load.stopped);
     const CriteriaSet& c = load.run.criteria;
     EXPECT_EQ(c.PolygonFlag, '-');
-    EXPECT_EQ(c.PolygonCount, 0);
-    EXPECT_TRUE(c.PolygonPoints.empty());
+    EXPECT_EQ(c.PolygonCount(), 0);
+    EXPECT_TRUE(c.Polygons.empty());
     EXPECT_TRUE(c.SquareCodes.empty());
     EXPECT_TRUE(c.AreaBox.empty());
     EXPECT_EQ(load.window.lines,

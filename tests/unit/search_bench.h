@@ -65,14 +65,10 @@ public:
     }
     // A polygon of (lat, lon) vertices added to the criteria.
     void add_polygon(const std::vector<std::pair<float, float>>& vertices, bool wrapped = false) {
-        auto& points = run.criteria.PolygonPoints;
-        const auto count = static_cast<float>(vertices.size());
-        points.push_back(wrapped ? -count : count);
-        for (const auto& [lat, lon] : vertices) {
-            points.push_back(lat);
-            points.push_back(lon);
-        }
-        ++run.criteria.PolygonCount;
+        AreaPolygon polygon;
+        polygon.wrapped = wrapped;
+        for (const auto& [lat, lon] : vertices) polygon.vertices.push_back({lat, lon});
+        run.criteria.Polygons.push_back(polygon);
         run.criteria.PolygonFlag = '+';
     }
 

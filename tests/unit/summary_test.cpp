@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/polygon_values.h"
+
 #include <sstream>
 
 #include "magscan/frame/run.h"
@@ -56,9 +58,8 @@ TEST_F(SummaryTest, HeaderAndPolygonRecordsOfTheResultsFile) {
     run.criteria.Title = "NORTH SHELF             ";
     run.criteria.Parameters = {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1};
     run.criteria.DataKind = "INCL";
-    run.criteria.PolygonCount = 2;
-    run.criteria.PolygonPoints = {3.0f, 45.125f, -63.5f, 46.0f, -63.5f, 46.0f, -62.0f,
-                                  -4.0f, 10.0f, 170.0f, 10.0f, 190.0f, 20.0f, 190.0f, 20.0f, 170.0f, 99.0f, 0.0f};
+    run.criteria.Polygons = Polygons({3.0f, 45.125f, -63.5f, 46.0f, -63.5f, 46.0f, -62.0f,
+                                      -4.0f, 10.0f, 170.0f, 10.0f, 190.0f, 20.0f, 190.0f, 20.0f, 170.0f});
     WriteResultsFraming(run);
     close_all();
     const std::vector<std::string> expected = {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/polygon_values.h"
+
 #include <algorithm>
 #include <cstring>
 #include <random>
 
-#include "magscan/criteria/polygon.h"
-#include "magscan/inventory/polygon_screen.h"
+#include "magscan/geometry/point_in_polygon.h"
+#include "magscan/geometry/polygon_screen.h"
 
 namespace {
 
@@ -39,9 +41,10 @@ std::vector<std::uint8_t> TrackBytes(const std::vector<Point>& points, bool ende
 }
 
 // Hands the records over in pieces of `piece` records, as a reader with a small buffer would.
-TrackMileage Measure(const std::vector<std::uint8_t>& bytes, const std::vector<float>& polygons, int count,
+TrackMileage Measure(const std::vector<std::uint8_t>& bytes, const std::vector<float>& polygons,
                      std::int64_t piece = 1 << 20) {
-    const PolygonScreen screen(static_cast<std::int16_t>(count), polygons);
+    const std::vector<AreaPolygon> areas = Polygons(polygons);
+    const PolygonScreen screen(areas);
     TrackMeasure measure(screen);
     const auto records = static_cast<std::int64_t>(bytes.size() / 24);
     bool ended = false;
@@ -74,12 +77,12 @@ TEST(MeasureTrack, RecordRangeReachesOnePointBeyondTheArea) {
         {41.0, 5, 0, 0, 0.0f},
     };
     for (const auto& c : cases) {
-        const TrackMileage m = Measure(TrackBytes(EastwardTrack(c.start, c.points)), kSquare, 1);
+        const TrackMileage m = Measure(TrackBytes(EastwardTrack(c.start, c.points)), kSquare);
         EXPECT_EQ(m.first_record, c.first) << c.start;
         EXPECT_EQ(m.last_record, c.last) << c.start;
         EXPECT_FLOAT_EQ(m.slots[0], c.nav) << c.start;
         // The same track handed over one point at a time.
-        const TrackMileage pieces = Measure(TrackBytes(EastwardTrack(c.start, c.points)), kSquare, 1, 1);
+        const TrackMileage pieces = Measure(TrackBytes(EastwardTrack(c.start, c.points)), kSquare, 1);
         EXPECT_EQ(pieces.first_record, c.first);
         EXPECT_EQ(pieces.last_record, c.last);
         EXPECT_EQ(pieces.slots, m.slots);
@@ -90,7 +93,7 @@ TEST(MeasureTrack, ComponentsCountWhereTheirDigitIsTwoOrThree) {
     const std::vector<Point> track = {
         {15, 31, "023010", 10, 1}, {15, 32, "032301", 25, 2}, {15, 33, "099999", 7, 3}, {15, 50, "033333", 90, 4},
     };
-    const TrackMileage m = Measure(TrackBytes(track), kSquare, 1);
+    const TrackMileage m = Measure(TrackBytes(track), kSquare);
     const std::array<float, 6> expected{4.2f, 3.5f, 3.5f, 2.5f, 0.0f, 0.0f};
     for (int j = 0; j < 6; ++j) EXPECT_FLOAT_EQ(m.slots[j], expected[j]) << j;
 }
@@ -99,7 +102,7 @@ TEST(MeasureTrack, StretchesAreTakenAsStoredAndSummedInSinglePrecision) {
     std::vector<Point> track;
     for (int i = 0; i < 10; ++i) track.push_back({15, 33, "022222", 1, i});
     track.push_back({15, 33, "022222", -5, 10});
-    const TrackMileage m = Measure(TrackBytes(track), kSquare, 1);
+    const TrackMileage m = Measure(TrackBytes(track), kSquare);
     float expected = 0.0f;
     for (int i = 0; i < 10; ++i) expected += 1.0f / 10.0f;
     expected += -5.0f / 10.0f;
@@ -107,14 +110,15 @@ TEST(MeasureTrack, StretchesAreTakenAsStoredAndSummedInSinglePrecision) {
 }
 
 TEST(MeasureTrack, FirstPointEndingTheTrackCollectsNothing) {
-    const TrackMileage m = Measure(TrackBytes({}), kSquare, 1);
+    const TrackMileage m = Measure(TrackBytes({}), kSquare);
     EXPECT_EQ(m.slots, (std::array<float, 6>{}));
     EXPECT_EQ(m.first_record, 0);
 }
 
 TEST(MeasureTrack, TrackWithoutEndPointAsksForMore) {
     const auto bytes = TrackBytes(EastwardTrack(31, 3), false);
-    const PolygonScreen screen(1, kSquare);
+    const std::vector<AreaPolygon> square = Polygons(kSquare);
+    const PolygonScreen screen(square);
     TrackMeasure measure(screen);
     EXPECT_FALSE(measure.take(bytes.data(), 3));
     EXPECT_EQ(measure.points_taken(), 3);
@@ -126,7 +130,7 @@ TEST(MeasureTrack, SecondPolygonAndPolygonAcrossTheMeridian) {
     const std::vector<Point> track = {
         {15, 33, "020000", 10, 1}, {-5, 175, "020000", 20, 2}, {-5, -175, "020000", 40, 3}, {-5, -165, "020000", 80, 4},
     };
-    const TrackMileage m = Measure(TrackBytes(track), polygons, 2);
+    const TrackMileage m = Measure(TrackBytes(track), polygons);
     EXPECT_FLOAT_EQ(m.slots[0], 7.0f);
     EXPECT_EQ(m.last_record, 4);
 }
@@ -145,14 +149,12 @@ TEST(PolygonScreen, AgreesWithThePointInPolygonTest) {
                                        4, -30, -10, -30.0003f, 10, -20, 10, -20, -10,
                                        3, 70, 180, 80, 180, 75, 170};
     polygons.insert(polygons.end(), others.begin(), others.end());
-    const PolygonScreen screen(4, polygons);
+    const std::vector<AreaPolygon> areas = Polygons(polygons);
+    ASSERT_EQ(areas.size(), 4u);
+    const PolygonScreen screen(areas);
     auto reference = [&](float la, float lo) {
-        std::size_t k = 0;
-        for (int p = 0; p < 4; ++p) {
-            const auto n = static_cast<std::int16_t>(std::lround(polygons[k]));
-            if (PointInPolygon(n, polygons.data() + k + 1, la, lo)) return true;
-            k += 1 + 2 * std::abs(n);
-        }
+        for (const AreaPolygon& polygon : areas)
+            if (PointInPolygon(polygon, la, lo)) return true;
         return false;
     };
     for (int i = 0; i < 200000; ++i) {

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "magscan/geometry/area_polygon.h"
+
 class PolygonScreen {
 public:
-    // The first `PolygonCount` polygons of the store (signed count, then lat/lon pairs); a polygon
-    // that would reach past the store ends the list.
-    PolygonScreen(std::int16_t PolygonCount, const std::vector<float>& PolygonPoints);
+    // Views the polygons in place: they must outlive the screen.
+    explicit PolygonScreen(const std::vector<AreaPolygon>& polygons);
 
     // Whether the point lies inside any polygon; the polygons are tried in their stored order.
     bool holds(float Lat, float Lon) const;
@@ -20,11 +21,11 @@ public:
 private:
     struct Polygon {
         std::int16_t count;
-        const float* vertices;
+        const Vertex* vertices;
         float min_lat, max_lat, min_lon, max_lon;
         bool even_crossings;
     };
-    static Polygon Envelope(std::int16_t count, const float* vertices);
+    static Polygon Envelope(const AreaPolygon& polygon);
     static bool Holds(const Polygon& polygon, float Lat, float Lon);
 
     std::vector<Polygon> polygons_;

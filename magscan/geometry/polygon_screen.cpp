@@ -1,10 +1,10 @@
-#include "magscan/inventory/polygon_screen.h"
+#include "magscan/geometry/polygon_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "magscan/criteria/polygon.h"
+#include "magscan/geometry/point_in_polygon.h"
 
 namespace {
 
@@ -23,30 +23,23 @@ float TestedLongitude(std::int16_t count, float Lon) {
 
 }  // namespace
 
-PolygonScreen::PolygonScreen(std::int16_t PolygonCount, const std::vector<float>& PolygonPoints) {
-    std::size_t k = 0;
-    for (int p = 0; p < PolygonCount && k < PolygonPoints.size(); ++p) {
-        const long rounded = std::lround(PolygonPoints[k]);
-        if (rounded < -32768 || rounded > 32767) break;
-        const auto count = static_cast<std::int16_t>(rounded);
-        const std::size_t vertices = static_cast<std::size_t>(std::abs(count));
-        if (k + 1 + 2 * vertices > PolygonPoints.size()) break;
-        polygons_.push_back(Envelope(count, PolygonPoints.data() + k + 1));
-        k += 1 + 2 * vertices;
-    }
+PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
+    polygons_.reserve(polygons.size());
+    for (const AreaPolygon& polygon : polygons) polygons_.push_back(Envelope(polygon));
 }
 
-PolygonScreen::Polygon PolygonScreen::Envelope(std::int16_t count, const float* vertices) {
-    Polygon polygon{count, vertices, INFINITY, -INFINITY, INFINITY, -INFINITY, true};
-    const int n = std::abs(count);
+PolygonScreen::Polygon PolygonScreen::Envelope(const AreaPolygon& area) {
+    const Vertex* vertices = area.vertices.data();
+    Polygon polygon{area.count(), vertices, INFINITY, -INFINITY, INFINITY, -INFINITY, true};
+    const int n = static_cast<int>(area.vertices.size());
     for (int i = 0; i < n; ++i) {
-        const float lat = vertices[2 * i];
-        const float lon = vertices[2 * i + 1];
+        const float lat = vertices[i].lat;
+        const float lon = vertices[i].lon;
         polygon.min_lat = std::min(polygon.min_lat, lat);
         polygon.max_lat = std::max(polygon.max_lat, lat);
         polygon.min_lon = std::min(polygon.min_lon, lon);
         polygon.max_lon = std::max(polygon.max_lon, lon);
-        const float next_lat = vertices[2 * ((i + 1) % n)];
+        const float next_lat = vertices[(i + 1) % n].lat;
         const float rise = std::fabs(lat - next_lat);
         if (rise != 0.0f && rise <= kFlatEdge) polygon.even_crossings = false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // A latitude/longitude box that survives the 180-degree meridian. Empty while MaxLat < MinLat.
 // Each box keeps its own ExtendBox state (PrevLon and the two crossing flags), so extending one box
@@ -21,3 +22,7 @@ struct BoundingBox {
         MinLat = 99.0f;
     }
 };
+
+// ExtendBox: widens the box by one point; PointNumber is the point's position in its sequence
+// (1 = first), and only points after the first are compared with the previous one.
+void ExtendBox(float Lat, float Lon, BoundingBox& Box, std::int32_t PointNumber);

@@ -1,4 +1,4 @@
-#include "magscan/criteria/vertex_bounds.h"
+#include "magscan/geometry/vertex_bounds.h"
 
 #include "magscan/format/fixed_format.h"
 
