@@ -76,7 +76,7 @@ void StartAreaFile(Run& run, const std::string& area_key, std::int32_t count, co
 
 }  // namespace
 
-void ReadAreaDefinition(Run& run, std::string& AreaKey, char& PolygonFlag) {
+void ReadAreaDefinition(Run& run, std::string& AreaKey, GroupFlag& PolygonFlag) {
     AreaKey = platform::lower_case(fixed::A(run.ctx.SearchKey, kAreaKeyLength));
     if (AreaKey.substr(0, 6) != run.ctx.DataBase)
         run.box.fail("SORRY, Search Key(1-6) must match database!", "RERUN THE SEARCH!");
@@ -88,7 +88,7 @@ void ReadAreaDefinition(Run& run, std::string& AreaKey, char& PolygonFlag) {
     if (!count) run.box.fail("ERROR!, cannot find .arf key:" + AreaKey, kAreaErrorCaption);
     const std::vector<Vertex> vertices = ReadVertices(run, arf, *count);
     arf.close();
-    PolygonFlag = '+';
+    PolygonFlag = GroupFlag::Include;
     StoreArea(run.criteria, *count, vertices);
     StartAreaFile(run, AreaKey, *count, vertices);
 }

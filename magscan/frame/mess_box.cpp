@@ -84,6 +84,13 @@ void MessageBox::fail(std::string_view message, std::string_view caption) {
     throw RunStop{};
 }
 
+void MessageBox::fail(const SearchError& error) {
+    for (const std::string& line : error.window_lines) window_.write_line(line);
+    if (error.boxed) fail(error.message, error.caption);
+    window_.write_line(free_form(error.message));
+    stop_without_box(error.message);
+}
+
 void MessageBox::stop_without_box(std::string_view message) {
     if (finish_name_ != "NOFILE") write_finish_file("ERROR ", message);
     throw RunStop{};

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "magscan/format/search_error.h"
 #include "platform/message_box.h"
 #include "platform/text_window.h"
 
@@ -25,6 +26,9 @@ public:
     void MESS_BOX(std::string_view message, std::string_view caption, std::string_view kind, std::string& answer);
     // MESS_BOX with kind "ERROR", then the stop.
     [[noreturn]] void fail(std::string_view message, std::string_view caption);
+    // An error of a reader or parser as the run reports it: its window lines, then its box (or,
+    // for an error without one, its free-form window line and the finish file), then the stop.
+    [[noreturn]] void fail(const SearchError& error);
 
     // Ends a run that stops without a box: the finish file still tells the caller "ERROR " and why.
     [[noreturn]] void stop_without_box(std::string_view message);

@@ -49,18 +49,21 @@ std::optional<ListOutcome> CompareWithEntry(const IdField& id, const IdField& en
     return std::nullopt;
 }
 
-char VerdictFor(ListOutcome outcome, char flag) {
-    const bool include = flag == '+';
+SurveyVerdict VerdictFor(ListOutcome outcome, GroupFlag flag) {
+    using enum SurveyVerdict;
+    const bool include = flag == GroupFlag::Include;
     switch (outcome) {
-        case ListOutcome::BelowAt2: return include ? 'S' : 'y';
-        case ListOutcome::BelowAt4: return include ? 'P' : 'y';
-        case ListOutcome::BelowAt8: return include ? 'n' : 'y';
-        case ListOutcome::PrefixMatch: return include ? 'y' : 'n';
-        case ListOutcome::ExactMatch: return include ? 'y' : (flag == '-' ? 'n' : ' ');
-        case ListOutcome::PastTheEnd: return include ? 'X' : 'y';
+        case ListOutcome::BelowAt2: return include ? SkipSource : Pass;
+        case ListOutcome::BelowAt4: return include ? SkipProject : Pass;
+        case ListOutcome::BelowAt8: return include ? Reject : Pass;
+        case ListOutcome::PrefixMatch: return include ? Pass : Reject;
+        case ListOutcome::ExactMatch: return include ? Pass : (flag == GroupFlag::Exclude ? Reject : Blank);
+        case ListOutcome::PastTheEnd: return include ? EndWalk : Pass;
     }
-    return 'y';
+    return Pass;
 }
+
+SurveyVerdict PassIf(bool condition) { return condition ? SurveyVerdict::Pass : SurveyVerdict::Reject; }
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -78,11 +81,14 @@ std::string HeaderColumns(const std::string& line, int first, int last) {
 }
 
 // The text the word is looked for in; families without a project text have none.
-std::string WordText(std::string_view word, std::string_view family, const HeaderText& text) {
-    if (word == "PLAT") return HeaderColumns(text[1], 19, 39);
-    if (family == "trk") return HeaderColumns(text[2], 1, 58);
-    if (family == "aro") return HeaderColumns(text[2], 1, 78);
-    if (family == "hyd") return HeaderColumns(text[2], 1, 29);
+std::string WordText(HeaderWord word, Family family, const HeaderText& text) {
+    if (word == HeaderWord::Platform) return HeaderColumns(text[1], 19, 39);
+    switch (family) {
+        case Family::Trk: return HeaderColumns(text[2], 1, 58);
+        case Family::Aro: return HeaderColumns(text[2], 1, 78);
+        case Family::Hyd: return HeaderColumns(text[2], 1, 29);
+        case Family::Other: break;
+    }
     return std::string(78, ' ');
 }
 
@@ -96,19 +102,22 @@ bool TextHolds(std::string_view text, std::string_view entry) {
 }
 
 // The verdict of one component under the data kind; kinds not listed leave it as it was.
-char ComponentKindVerdict(std::string_view DataKind, int code, char verdict) {
-    auto yes_if = [](bool condition) { return condition ? 'y' : 'n'; };
-    if (DataKind == "ANAL") return yes_if(code == 1 || code == 3 || code == 4 || code == 6);
-    if (DataKind == "DIGI") return yes_if(code == 2 || code == 3 || code == 5 || code == 6);
-    if (DataKind == "BOTH") return yes_if(code >= 1 && code <= 6);
-    if (DataKind == "INCL") return yes_if(code != 0);
-    if (DataKind == "ONLY") return yes_if(code == 7 || code == 8);
+SurveyVerdict ComponentKindVerdict(KindOfData kind, int code, SurveyVerdict verdict) {
+    switch (kind) {
+        case KindOfData::Analog: return PassIf(code == 1 || code == 3 || code == 4 || code == 6);
+        case KindOfData::Digital: return PassIf(code == 2 || code == 3 || code == 5 || code == 6);
+        case KindOfData::Both: return PassIf(code >= 1 && code <= 6);
+        case KindOfData::Including: return PassIf(code != 0);
+        case KindOfData::Only: return PassIf(code == 7 || code == 8);
+        case KindOfData::Other: break;
+    }
     return verdict;
 }
 
 }  // namespace
 
-char IdentifierListTest(std::string_view identifier, char flag, const std::vector<std::string>& IdList, int count) {
+SurveyVerdict IdentifierListTest(std::string_view identifier, GroupFlag flag, const std::vector<std::string>& IdList,
+                                 int count) {
     const IdField id = AsIdField(identifier);
     const int entries = std::clamp(count, 0, static_cast<int>(IdList.size()));
     for (int i = 0; i < entries; ++i)
@@ -116,8 +125,8 @@ char IdentifierListTest(std::string_view identifier, char flag, const std::vecto
     return VerdictFor(ListOutcome::PastTheEnd, flag);
 }
 
-char TextWordTest(std::string_view word, std::string_view family, const HeaderText& text,
-                  const std::array<std::string, 4>& words, int count, char flag) {
+SurveyVerdict TextWordTest(HeaderWord word, Family family, const HeaderText& text,
+                           const std::array<std::string, 4>& words, int count, GroupFlag flag) {
     const std::string padded = WordText(word, family, text);
     const std::string_view searched = fixed::trimmed(padded);
     const int entries = std::clamp(count, 0, static_cast<int>(words.size()));
@@ -126,38 +135,36 @@ char TextWordTest(std::string_view word, std::string_view family, const HeaderTe
         const std::string entry = fixed::A(words[i], 12);
         hit = TextHolds(searched, fixed::trimmed(entry));
     }
-    if (hit) return flag == '+' ? 'y' : 'n';
-    return flag == '+' ? 'n' : 'y';
+    return PassIf(hit == (flag == GroupFlag::Include));
 }
 
-char YearTest(std::int16_t first_year, std::int16_t last_year, std::int16_t YearFrom, std::int16_t YearTo) {
-    return (last_year < YearFrom || first_year > YearTo) ? 'n' : 'y';
+SurveyVerdict YearTest(std::int16_t first_year, std::int16_t last_year, std::int16_t YearFrom, std::int16_t YearTo) {
+    return PassIf(!(last_year < YearFrom || first_year > YearTo));
 }
 
-char DataKindTest(std::string_view DataKind, char ParameterMode, const std::array<std::int16_t, 12>& Parameters,
-                  const ComponentCodes& codes) {
-    char verdict = 'y';
+SurveyVerdict DataKindTest(KindOfData kind, GroupFlag ParameterMode, const std::array<std::int16_t, 12>& Parameters,
+                           const ComponentCodes& codes, SurveyVerdict verdict) {
     for (int component = 1; component <= 10; ++component) {
         if (Parameters[component - 1] != 1) continue;
         const int code = component <= 5 ? codes[component - 1] : 0;
-        verdict = ComponentKindVerdict(DataKind, code, verdict);
-        if (ParameterMode == '+' && verdict == 'y') return 'y';
-        if (ParameterMode == '-' && verdict == 'n') return 'n';
+        verdict = ComponentKindVerdict(kind, code, verdict);
+        if (ParameterMode == GroupFlag::Include && verdict == SurveyVerdict::Pass) return verdict;
+        if (ParameterMode == GroupFlag::Exclude && verdict == SurveyVerdict::Reject) return verdict;
     }
-    if (ParameterMode == '+') return 'n';
-    if (ParameterMode == '-') return 'y';
+    if (ParameterMode == GroupFlag::Include) return SurveyVerdict::Reject;
+    if (ParameterMode == GroupFlag::Exclude) return SurveyVerdict::Pass;
     return verdict;
 }
 
-char SquareTest(const SquareList& block, int record_capacity, const std::vector<std::int16_t>& SquareCodes) {
+SurveyVerdict SquareTest(const SquareList& block, int record_capacity, const std::vector<std::int16_t>& SquareCodes) {
     const int held = std::min({block.usable(), record_capacity, static_cast<int>(block.codes.size())});
     for (const std::int16_t wanted : SquareCodes) {
         for (int i = 0; i < held; ++i) {
-            if (block.codes[i] == wanted) return 'y';
+            if (block.codes[i] == wanted) return SurveyVerdict::Pass;
             if (block.codes[i] > wanted) break;
         }
     }
-    return 'n';
+    return SurveyVerdict::Reject;
 }
 
 bool VolumeMatches(std::string_view VoldirFilter, std::string_view volume) {

@@ -16,55 +16,31 @@ std::int16_t NotAtKeld(std::int16_t code) {
     return code;
 }
 
-// The identifier-list tests on the KELD number: a skip verdict passes through to the walk.
-char KeldNumberList(char flag, const BlockHead& head, const CriteriaSet& criteria, std::int16_t count) {
-    const char verdict = IdentifierListTest(head.keld, flag, criteria.IdList, count);
-    if (verdict == 'n' || verdict == 'S' || verdict == 'P' || verdict == 'X') return verdict;
-    return 'y';
-}
-
-char YearsOf(Run& run, std::int32_t location) {
+SurveyVerdict YearsOf(Run& run, std::int32_t location) {
     std::int16_t first_year = 0, last_year = 0;
     run.inventory.read_years(location, first_year, last_year);
     return YearTest(first_year, last_year, run.criteria.YearFrom, run.criteria.YearTo);
 }
 
-char DateTest(const BlockHead& head, const CriteriaSet& criteria) {
-    return (head.date_added() < criteria.AddedFrom || head.date_added() > criteria.AddedTo) ? 'n' : 'y';
+bool InDateRange(const BlockHead& head, const CriteriaSet& criteria) {
+    return head.date_added() >= criteria.AddedFrom && head.date_added() <= criteria.AddedTo;
 }
 
 // Only the "aro" and "trk" families store square lists; a block of any other family shares no
 // square with the criteria.
-char SquaresOf(Run& run, std::int32_t location) {
-    const std::string family = run.ctx.family();
-    if (family != "aro" && family != "trk") return 'n';
-    const bool trk = family == "trk";
+SurveyVerdict SquaresOf(Run& run, std::int32_t location) {
+    const Family family = run.ctx.family();
+    if (family != Family::Aro && family != Family::Trk) return SurveyVerdict::Reject;
+    const bool trk = family == Family::Trk;
     const SquareList squares = run.inventory.read_squares(location, trk);
     return SquareTest(squares, trk ? 30 : 70, run.criteria.SquareCodes);
 }
 
-// The tests that only pass or reject, in chain order after the identifier lists.
-char RemainingTests(Run& run, std::int32_t location, const BlockHead& head, const HeaderText& text,
-                    const ComponentCodes& codes) {
-    const CriteriaSet& criteria = run.criteria;
-    const std::string family = run.ctx.family();
-    if (criteria.ProjectWordFlag != ' ' &&
-        TextWordTest("PROJ", family, text, criteria.ProjectWords, criteria.ProjectWordCount,
-                     criteria.ProjectWordFlag) != 'y')
-        return 'n';
-    if (criteria.PlatformWordFlag != ' ' &&
-        TextWordTest("PLAT", family, text, criteria.PlatformWords, criteria.PlatformWordCount,
-                     criteria.PlatformWordFlag) != 'y')
-        return 'n';
-    if (criteria.YearFlag != ' ' && YearsOf(run, location) == 'n') return 'n';
-    if (criteria.ParameterMode != ' ' &&
-        DataKindTest(criteria.DataKind, criteria.ParameterMode, criteria.Parameters, codes) == 'n')
-        return 'n';
-    if (DateTest(head, criteria) == 'n') return 'n';
-    if (criteria.PolygonFlag != ' ' && SquaresOf(run, location) == 'n') return 'n';
-    if (run.VoldirFilter != "    " && !VolumeMatches(run.VoldirFilter, head.volume)) return 'n';
-    return 'y';
-}
+bool Active(GroupFlag flag) { return flag != GroupFlag::Absent; }
+
+// Whether an identifier-list verdict on the KELD number ends the chain: a rejection, possibly with
+// a move of the walk.
+bool EndsChain(SurveyVerdict verdict) { return verdict != SurveyVerdict::Pass && verdict != SurveyVerdict::Blank; }
 
 }  // namespace
 
@@ -72,26 +48,50 @@ ComponentCodes RemappedCodes(const Run& run, const BlockHead& head) {
     ComponentCodes codes{};
     for (std::size_t i = 0; i < codes.size(); ++i)
         codes[i] = CodeDigit(i < head.availability.size() ? head.availability[i] : ' ');
-    const std::string& kind = run.criteria.DataKind;
-    if (head.date_added() > run.ctx.RunDate && (kind == "INCL" || kind == "ONLY"))
+    const KindOfData kind = run.criteria.kind();
+    if (head.date_added() > run.ctx.RunDate && (kind == KindOfData::Including || kind == KindOfData::Only))
         for (auto& code : codes) code = NotAtKeld(code);
     return codes;
 }
 
-char ApplyPreFilters(Run& run, std::int32_t location, const BlockHead& head, const HeaderText& text,
-                     const ComponentCodes& codes) {
+// The chain in its fixed order; the first rejection ends it. The tests that decide by a verdict
+// set the chain's verdict, which the data-kind test reads.
+SurveyVerdict ApplyPreFilters(Run& run, std::int32_t location, const BlockHead& head, const HeaderText& text,
+                              const ComponentCodes& codes) {
+    using enum SurveyVerdict;
     const CriteriaSet& criteria = run.criteria;
-    if (criteria.SourceFlag != ' ') {
-        const char verdict = KeldNumberList(criteria.SourceFlag, head, criteria, criteria.SourceCount);
-        if (verdict != 'y') return verdict;
+    const Family family = run.ctx.family();
+    SurveyVerdict verdict = Pass;
+    if (Active(criteria.SourceFlag)) {
+        verdict = IdentifierListTest(head.keld, criteria.SourceFlag, criteria.IdList, criteria.SourceCount);
+        if (EndsChain(verdict)) return verdict;
     }
-    if (criteria.KeldIdFlag != ' ') {
-        const char verdict = KeldNumberList(criteria.KeldIdFlag, head, criteria, criteria.KeldIdCount);
-        if (verdict != 'y') return verdict;
+    if (Active(criteria.KeldIdFlag)) {
+        verdict = IdentifierListTest(head.keld, criteria.KeldIdFlag, criteria.IdList, criteria.KeldIdCount);
+        if (EndsChain(verdict)) return verdict;
     }
     // Survey identifiers do not follow the chain's order, so their list never moves the walk.
-    if (criteria.SurveyIdFlag != ' ' &&
-        IdentifierListTest(head.survey_id, criteria.SurveyIdFlag, criteria.IdList, criteria.SurveyIdCount) != 'y')
-        return 'n';
-    return RemainingTests(run, location, head, text, codes);
+    if (Active(criteria.SurveyIdFlag)) {
+        verdict = IdentifierListTest(head.survey_id, criteria.SurveyIdFlag, criteria.IdList, criteria.SurveyIdCount);
+        if (verdict != Pass) return Reject;
+    }
+    if (Active(criteria.ProjectWordFlag)) {
+        verdict = TextWordTest(HeaderWord::Project, family, text, criteria.ProjectWords, criteria.ProjectWordCount,
+                               criteria.ProjectWordFlag);
+        if (verdict != Pass) return Reject;
+    }
+    if (Active(criteria.PlatformWordFlag)) {
+        verdict = TextWordTest(HeaderWord::Platform, family, text, criteria.PlatformWords,
+                               criteria.PlatformWordCount, criteria.PlatformWordFlag);
+        if (verdict != Pass) return Reject;
+    }
+    if (Active(criteria.YearFlag) && YearsOf(run, location) == Reject) return Reject;
+    if (Active(criteria.ParameterMode)) {
+        verdict = DataKindTest(criteria.kind(), criteria.ParameterMode, criteria.Parameters, codes, verdict);
+        if (verdict == Reject) return Reject;
+    }
+    if (!InDateRange(head, criteria)) return Reject;
+    if (Active(criteria.PolygonFlag) && SquaresOf(run, location) == Reject) return Reject;
+    if (run.VoldirFilter != "    " && !VolumeMatches(run.VoldirFilter, head.volume)) return Reject;
+    return Pass;
 }

@@ -7,7 +7,7 @@
 
 #include "magscan/criteria/criteria_set.h"
 #include "magscan/frame/mess_box.h"
-#include "magscan/frame/run_context.h"
+#include "magscan/frame/command_line.h"
 #include "magscan/format/text_files.h"
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/inventory_records.h"

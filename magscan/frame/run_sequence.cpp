@@ -1,21 +1,20 @@
 #include "magscan/frame/run_sequence.h"
 
 #include "magscan/areas/area_files.h"
-#include "magscan/criteria/criteria_file.h"
 #include "magscan/frame/banner.h"
 #include "magscan/frame/chain_loop_guard.h"
-#include "magscan/format/fixed_columns.h"
+#include "magscan/frame/load_criteria.h"
+#include "magscan/format/captions.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/frame/pre_filters.h"
 #include "magscan/frame/run.h"
 #include "magscan/frame/summary.h"
 #include "magscan/inventory/header_matching.h"
+#include "magscan/inventory/location_list.h"
 #include "magscan/inventory/search_setup.h"
 #include "platform/clock.h"
 
 namespace {
-
-constexpr const char* kDeveloperCode = "wendly";
 
 void EchoArguments(Run& run) {
     if (!run.ctx.DebugMode) return;
@@ -64,24 +63,14 @@ void OpenResultsFile(Run& run) {
     WriteResultsFraming(run);
 }
 
-// The next location taken from a location list (a previous search's results or an area file):
-// results lines carry the KELD number before the location, area-file lines only the location; a
-// "99999999" line ends the list like the end of the file does.
-std::int32_t NextListedLocation(Run& run, TextInput& list, bool with_keld) {
-    std::string line;
-    if (!list.next_line(line)) return run.header.loceof;
-    const FixedColumns columns(line);
-    if (columns.text(1, 8) == "99999999") return run.header.loceof;
-    const auto location = with_keld ? columns.integer(18, 24) : columns.integer(1, 7);
-    if (!location)
-        run.box.fail("ERROR, unreadable location in " + list.path() + " line " + std::to_string(list.line_number()),
-                     "WIERD ERROR!");
-    return *location;
-}
+// The next location of a location list; the end of the list is the end of the walk.
+std::int32_t NextListedLocation(Run& run, LocationList& list) { return list.next().value_or(run.header.loceof); }
 
 void Walk(Run& run) {
     std::int32_t next = run.header.loc1st;
-    const bool subset_walk = run.criteria.SubsetFlag == '+';
+    const bool subset_walk = run.criteria.SubsetFlag == GroupFlag::Include;
+    LocationList subset_list(run.SubsetList, ListedLocation::InSurveyLine);
+    LocationList area_list(run.AreaLocationList, ListedLocation::InLocationLine);
     // The location lists are finite files and end by themselves.
     ChainLoopGuard loop_guard(!subset_walk && !run.area_list_in_use);
     BlockHead head;
@@ -89,9 +78,9 @@ void Walk(Run& run) {
     while (true) {
         std::int32_t current;
         if (subset_walk)
-            current = NextListedLocation(run, run.SubsetList, true);
+            current = NextListedLocation(run, subset_list);
         else if (run.area_list_in_use)
-            current = NextListedLocation(run, run.AreaLocationList, false);
+            current = NextListedLocation(run, area_list);
         else
             current = next;
         if (current == run.header.loceof) break;
@@ -104,14 +93,15 @@ void Walk(Run& run) {
                          "INVENTORY ERROR!");
         next = head.next_location();
         const ComponentCodes codes = RemappedCodes(run, head);
-        const char verdict = ApplyPreFilters(run, current, head, text, codes);
-        if (verdict != 'y') {
-            if (verdict == 'X') break;
-            if ((verdict == 'S' || verdict == 'P') && !subset_walk && !run.area_list_in_use) next = head.SkipLink();
+        const SurveyVerdict verdict = ApplyPreFilters(run, current, head, text, codes);
+        if (verdict != SurveyVerdict::Pass) {
+            if (verdict == SurveyVerdict::EndWalk) break;
+            const bool skip = verdict == SurveyVerdict::SkipSource || verdict == SurveyVerdict::SkipProject;
+            if (skip && !subset_walk && !run.area_list_in_use) next = head.SkipLink();
             continue;
         }
         SurveyMileages values;
-        if (MatchSurvey(run, current, head, codes, 1, values) != 'y') continue;
+        if (MatchSurvey(run, current, head, codes, 1, values) != SurveyVerdict::Pass) continue;
         ++run.summary.selected;
         AccountSurvey(run, head.keld, head.survey_id, values);
     }
@@ -132,7 +122,7 @@ void Ending(Run& run) {
     if (run.summary.selected == 0) {
         FinishWithoutData(run);
         CloseFiles(run);
-        run.box.MESS_BOX("No data with these criteria found", run.ctx.DataBase, "END", answer);
+        run.box.MESS_BOX(kNoDataMessage, run.ctx.DataBase, "END", answer);
     } else {
         const std::string message = FinishWithData(run);
         CloseFiles(run);
@@ -155,7 +145,8 @@ void Search(Run& run, const std::vector<std::string>& args) {
         OpenResultsFile(run);
     }
     WriteSummaryHeadings(run);
-    if (!run.AreasRun && run.criteria.PolygonFlag == '+' && run.criteria.SubsetFlag != '+')
+    if (!run.AreasRun && run.criteria.PolygonFlag == GroupFlag::Include &&
+        run.criteria.SubsetFlag != GroupFlag::Include)
         run.area_list_in_use = FindAreaFile(run);
     if (run.ctx.DebugMode) run.window.write_line(free_form("START SEARCHIN HEADERS"));
     Walk(run);
@@ -167,7 +158,11 @@ void Search(Run& run, const std::vector<std::string>& args) {
 void RunSearch(const std::vector<std::string>& args, platform::TextWindow& window, platform::Dialogs& dialogs) {
     Run run(window, dialogs);
     try {
-        Search(run, args);
+        try {
+            Search(run, args);
+        } catch (const SearchError& error) {
+            run.box.fail(error);
+        }
     } catch (const RunStop&) {
         // The run has said how it ended; its files close as the run object goes.
     }

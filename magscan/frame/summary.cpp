@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "magscan/format/fixed_columns.h"
+#include "magscan/format/captions.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
+#include "magscan/inventory/results_file.h"
 
 namespace {
 
@@ -111,57 +113,22 @@ std::string SurveyLine(const std::string& keld, const std::string& survey_id, co
     return line;
 }
 
-std::string HeaderRecord(const Run& run) {
+ResultsHeader HeaderOf(const Run& run) {
     const CriteriaSet& criteria = run.criteria;
-    std::string line = fixed::A(criteria.Title, 24);
-    line.append(fixed::X(1));
-    line.append(fixed::A(run.ctx.SearchKey, 8));
-    line.append(fixed::I(criteria.PolygonCount(), 3));
-    line.append(fixed::X(1));
-    for (const std::int16_t parameter : criteria.Parameters) line.append(fixed::I(parameter, 1));
-    line.append(fixed::X(1));
-    line.append(fixed::I(run.ctx.RunDate, 8));
-    line.append(fixed::X(1));
-    line.append(fixed::A(criteria.DataKind, 4));
-    line.append(fixed::X(1));
-    line.append(fixed::A(run.ctx.DataBase, 6));
-    return line;
-}
-
-std::string VertexRecord(float lat, float lon, int polygon, int count, int vertex) {
-    std::string line = fixed::F(lat, 7, 3);
-    line.append(fixed::F(lon, 8, 3));
-    line.append(fixed::I(polygon, 3));
-    line.append(fixed::I(count, 3));
-    line.append(fixed::I(vertex, 3));
-    return line;
-}
-
-void WritePolygonRecords(Run& run) {
-    int number = 0;
-    for (const AreaPolygon& polygon : run.criteria.Polygons) {
-        ++number;
-        int vertex = 0;
-        for (const Vertex& v : polygon.vertices)
-            run.results_file.line(VertexRecord(v.lat, v.lon, number, polygon.count(), ++vertex));
-    }
+    ResultsHeader header;
+    header.title = criteria.Title;
+    header.search_key = run.ctx.SearchKey;
+    header.polygon_count = criteria.PolygonCount();
+    header.parameters = criteria.Parameters;
+    header.run_date = run.ctx.RunDate;
+    header.data_kind = criteria.DataKind;
+    header.data_base = run.ctx.DataBase;
+    return header;
 }
 
 void WriteTrailer(Run& run) {
-    const BoundingBox& area = run.criteria.AreaBox;
-    const BoundingBox& selected = run.criteria.SelectedBox;
-    run.results_file.line("99999999 99999999");
-    std::string line = fixed::F(area.MaxLat, 7, 3);
-    line.append(fixed::F(area.MinLat, 7, 3));
-    line.append(fixed::F(area.West, 8, 3));
-    line.append(fixed::F(area.East, 8, 3));
-    line.append(fixed::I(0, 5));
-    line.append(fixed::I(0, 5));
-    line.append(fixed::F(selected.MaxLat, 7, 3));
-    line.append(fixed::F(selected.MinLat, 7, 3));
-    line.append(fixed::F(selected.West, 8, 3));
-    line.append(fixed::F(selected.East, 8, 3));
-    run.results_file.line(line);
+    for (const std::string& line : TrailerLines(run.criteria.AreaBox, run.criteria.SelectedBox))
+        run.results_file.line(line);
 }
 
 void CopyBoxFields(const BoundingBox& from, BoundingBox& to) {
@@ -212,8 +179,8 @@ void ReportEnding(Run& run, const std::string& line) {
 }  // namespace
 
 void WriteResultsFraming(Run& run) {
-    run.results_file.line(HeaderRecord(run));
-    WritePolygonRecords(run);
+    run.results_file.line(ResultsHeaderRecord(HeaderOf(run)));
+    for (const std::string& line : PolygonRecords(run.criteria.Polygons)) run.results_file.line(line);
 }
 
 void WriteSummaryHeadings(Run& run) {
@@ -252,6 +219,6 @@ std::string FinishWithData(Run& run) {
 }
 
 void FinishWithoutData(Run& run) {
-    ReportEnding(run, free_form("No data with these criteria found"));
+    ReportEnding(run, free_form(kNoDataMessage));
     WriteTrailer(run);
 }

@@ -8,7 +8,7 @@
 #include "magscan/frame/run.h"
 #include "magscan/inventory/component_rules.h"
 #include "magscan/geometry/polygon_screen.h"
-#include "magscan/inventory/results_records.h"
+#include "magscan/inventory/results_file.h"
 #include "magscan/inventory/track_mileage.h"
 
 namespace {
@@ -55,16 +55,16 @@ void ApplyRules(const ComponentRuleSet& rules, std::array<float, 6>& slots) {
     }
 }
 
-bool SelectedWithPolygons(const std::string& family, const std::array<float, 6>& slots,
+bool SelectedWithPolygons(Family family, const std::array<float, 6>& slots,
                           const std::array<std::int16_t, 12>& Parameters) {
     if (slots[0] < 1.0f) return false;
     auto chosen = [&](int p) { return Parameters[p - 1] == 1; };
-    if (family == "aro") {
+    if (family == Family::Aro) {
         for (int p = 1; p <= 5; ++p)
             if (chosen(p) && slots[p] >= 1.0f) return true;
         return false;
     }
-    if (family == "trk")
+    if (family == Family::Trk)
         return (slots[1] >= 1.0f && (chosen(1) || chosen(8))) || (slots[2] >= 1.0f && chosen(2)) ||
                (slots[3] >= 1.0f && chosen(3)) || (slots[4] >= 1.0f && (chosen(9) || chosen(4) || chosen(5))) ||
                (slots[5] >= 1.0f && (chosen(6) || chosen(7)));
@@ -102,8 +102,8 @@ void WriteResultsRecord(Run& run, std::int32_t location, const BlockHead& head, 
         run.results_file.line(LocationRecordLine(location));
         return;
     }
-    const std::string family = run.ctx.family();
-    if (family != "aro" && family != "trk") return;
+    const Family family = run.ctx.family();
+    if (family != Family::Aro && family != Family::Trk) return;
     SurveyRecordFields fields;
     fields.keld = head.keld;
     fields.survey_id = head.survey_id;
@@ -126,13 +126,13 @@ void ExtendSurveyBox(Run& run, const BlockBody& body) {
 
 }  // namespace
 
-char MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
+SurveyVerdict MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
                  std::int16_t ratio_slot, SurveyMileages& result) {
     const CriteriaSet& criteria = run.criteria;
-    const std::string family = run.ctx.family();
-    const ComponentRuleSet rules = ComponentRules(family, criteria.DataKind, codes, criteria.Parameters);
-    BlockBody body = run.inventory.read_block_body(location, family == "trk");
-    if (family != "trk")
+    const Family family = run.ctx.family();
+    const ComponentRuleSet rules = ComponentRules(family, criteria.kind(), codes, criteria.Parameters);
+    BlockBody body = run.inventory.read_block_body(location, family == Family::Trk);
+    if (family != Family::Trk)
         for (std::size_t j = 1; j < body.miles.size(); ++j) body.digital_records[j] = body.miles[j] = 0;
 
     const bool with_polygons = criteria.PolygonCount() > 0;
@@ -142,17 +142,17 @@ char MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const C
         slots = BlockMileages(body);
     } else {
         // Only "aro" and "trk" surveys can be selected by area; others are not measured.
-        if (family != "aro" && family != "trk") return 'n';
+        if (family != Family::Aro && family != Family::Trk) return SurveyVerdict::Reject;
         const TrackMileage track = TrackInsidePolygons(run, location);
         slots = track.slots;
         range = {track.first_record, track.last_record};
     }
     ApplyRules(rules, slots);
-    if (with_polygons && !SelectedWithPolygons(family, slots, criteria.Parameters)) return 'n';
+    if (with_polygons && !SelectedWithPolygons(family, slots, criteria.Parameters)) return SurveyVerdict::Reject;
 
     result.miles = slots;
     result.digital_records = EstimateDigitalRecords(body, slots, ratio_slot, with_polygons);
     WriteResultsRecord(run, location, head, body, SettledRange(range, body), rules);
     if (!run.AreasRun) ExtendSurveyBox(run, body);
-    return 'y';
+    return SurveyVerdict::Pass;
 }

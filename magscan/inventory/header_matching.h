@@ -12,7 +12,7 @@ struct SurveyMileages {
     std::int32_t digital_records = 0;
 };
 
-// Measures the survey at `location` against the criteria; for a selected survey ('y') writes its
-// results record and widens the box of the selected surveys. 'n' rejects it.
-char MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
+// Measures the survey at `location` against the criteria; for a selected survey (Pass) writes its
+// results record and widens the box of the selected surveys. Reject rejects it.
+SurveyVerdict MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
                  std::int16_t ratio_slot, SurveyMileages& result);

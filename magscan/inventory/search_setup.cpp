@@ -4,9 +4,12 @@
 #include "magscan/frame/run.h"
 
 int RecordLength(const RunContext& ctx) {
-    const std::string family = ctx.family();
-    if (family == "aro" || family == "trk") return 24;
-    if (family == "hyd") return 12;
+    switch (ctx.family()) {
+        case Family::Aro:
+        case Family::Trk: return 24;
+        case Family::Hyd: return 12;
+        case Family::Other: break;
+    }
     return 0;
 }
 

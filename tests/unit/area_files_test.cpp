@@ -94,7 +94,7 @@ TEST(ReadAreaDefinition, LoadsTheAreaOfTheLowerCasedKeyAndStartsItsAreaFile) {
 
     EXPECT_EQ(area.area_key, "aro00102");
     const CriteriaSet& criteria = area.run.criteria;
-    EXPECT_EQ(criteria.PolygonFlag, '+');
+    EXPECT_EQ(criteria.PolygonFlag, GroupFlag::Include);
     EXPECT_EQ(criteria.PolygonCount(), 1);
     EXPECT_EQ(Flat(criteria.Polygons), (std::vector<float>{3, 45.125f, 120, 30, 125, 35, 120}));
     EXPECT_EQ(criteria.AreaBox.MaxLat, 45.125f);
@@ -205,7 +205,7 @@ TEST(ReadAreaDefinition, AFailedRunCreatesNoAreaFile) {
 
 // A criteria polygon set straight into the store.
 void SetCriteriaPolygons(CriteriaSet& criteria, const std::vector<std::vector<float>>& polygons) {
-    criteria.PolygonFlag = '+';
+    criteria.PolygonFlag = GroupFlag::Include;
     criteria.Polygons.clear();
     for (const auto& polygon : polygons) {
         const std::vector<AreaPolygon> one = Polygons(polygon);

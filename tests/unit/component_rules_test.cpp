@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "magscan/inventory/results_records.h"
+#include "magscan/inventory/results_file.h"
 
 TEST(CodeRule, TableOfCodesAndDataKinds) {
     const char* kinds[] = {"ANAL", "DIGI", "INCL", "ONLY", "    ", "BOTH"};
@@ -12,7 +12,7 @@ TEST(CodeRule, TableOfCodesAndDataKinds) {
         {0, 2, 2, 0, 2, 2}, {2, 2, 2, 0, 2, 2}, {0, 0, 3, 3, 0, 0}, {0, 0, 4, 4, 0, 0}, {0, 0, 0, 0, 0, 0},
     };
     for (int code = 0; code <= 9; ++code)
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(CodeRule(code, kinds[k]), expected[code][k]) << code << kinds[k];
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(CodeRule(code, KindOfDataOf(kinds[k])), expected[code][k]) << code << kinds[k];
 }
 
 TEST(ComponentRules, AroSlotsFollowTheirComponentCodes) {
@@ -24,13 +24,13 @@ TEST(ComponentRules, AroSlotsFollowTheirComponentCodes) {
         {"INCL", {7, 8, 6, 0, 2}, {1, 3, 4, 2, 0, 1}},
     };
     const std::array<std::int16_t, 12> parameters{1, 1, 1, 1, 1};
-    for (const auto& c : cases) EXPECT_EQ(ComponentRules("aro", c.kind, c.codes, parameters), c.rules) << c.kind;
+    for (const auto& c : cases) EXPECT_EQ(ComponentRules(Family::Aro, KindOfDataOf(c.kind), c.codes, parameters), c.rules) << c.kind;
 }
 
 TEST(ComponentRules, OtherFamiliesKeepOnlyTheNavigation) {
     const std::array<std::int16_t, 12> parameters{1, 1, 1, 1, 1};
     const ComponentRuleSet navigation_only{1, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ComponentRules("hyd", "    ", {1, 2, 3, 4, 5}, parameters), navigation_only);
+    EXPECT_EQ(ComponentRules(Family::Hyd, KindOfData::Other, {1, 2, 3, 4, 5}, parameters), navigation_only);
 }
 
 TEST(ComponentRules, TrkSlotsWithSelectedParametersTakeTheLargestRule) {
@@ -42,7 +42,7 @@ TEST(ComponentRules, TrkSlotsWithSelectedParametersTakeTheLargestRule) {
         {{0, 1, 1, 0, 1, 0, 0, 1, 0}, {1, 4, 2, 4, 5}, "ANAL", {1, 0, 2, 0, 0, 0}},
         {{0, 0, 0, 1, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 8}, "INCL", {1, 0, 0, 0, 4, 0}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ComponentRules("trk", c.kind, c.codes, c.parameters), c.rules) << c.kind;
+    for (const auto& c : cases) EXPECT_EQ(ComponentRules(Family::Trk, KindOfDataOf(c.kind), c.codes, c.parameters), c.rules) << c.kind;
 }
 
 TEST(ComponentRules, TrkSlotsWithoutSelectedParametersFollowTheChain) {
@@ -63,7 +63,7 @@ TEST(ComponentRules, TrkSlotsWithoutSelectedParametersFollowTheChain) {
         {{0, 0, 0, 4, 1}, "    ", 0, 1}, {{0, 0, 0, 8, 3}, "INCL", 0, 1}, {{0, 0, 0, 2, 4}, "ANAL", 0, 2},
     };
     for (const auto& c : cases) {
-        const ComponentRuleSet rules = ComponentRules("trk", c.kind, c.codes, parameters);
+        const ComponentRuleSet rules = ComponentRules(Family::Trk, KindOfDataOf(c.kind), c.codes, parameters);
         EXPECT_EQ(rules[1], c.slot2) << c.codes[0] << c.kind;
         EXPECT_EQ(rules[4], c.slot5) << c.codes[3] << c.codes[4] << c.kind;
         EXPECT_EQ(rules[5], 0);
@@ -73,12 +73,12 @@ TEST(ComponentRules, TrkSlotsWithoutSelectedParametersFollowTheChain) {
 TEST(SurveyRecordLine, ColumnsOfTheTwoFamilies) {
     SurveyRecordFields fields{"AB120001", "SURV01", 1234, 4210, 1, 4210, "9999", "01101000001111100000",
                               "F0001.DT", {1, 2, 0, 1, 2, 3}};
-    const std::string aro = SurveyRecordLine("aro", fields);
+    const std::string aro = SurveyRecordLine(Family::Aro, fields);
     ASSERT_EQ(aro.size(), 86u);
     EXPECT_EQ(aro, "AB120001 SURV01     1234   4210      1   4210 9999                      F0001.DT120123");
-    const std::string trk = SurveyRecordLine("trk", fields);
+    const std::string trk = SurveyRecordLine(Family::Trk, fields);
     EXPECT_EQ(trk, "AB120001 SURV01     1234   4210      1   4210 9999 01101000001111100000 F0001.DT120123");
     fields.location = 10000000;
-    EXPECT_EQ(SurveyRecordLine("aro", fields).substr(17, 7), "*******");
+    EXPECT_EQ(SurveyRecordLine(Family::Aro, fields).substr(17, 7), "*******");
     EXPECT_EQ(LocationRecordLine(4711), "   4711");
 }

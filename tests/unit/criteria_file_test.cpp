@@ -5,7 +5,7 @@
 #include "tests/unit/polygon_values.h"
 
 #include "criteria_fixture.h"
-#include "magscan/criteria/criteria_input.h"
+#include "magscan/format/captions.h"
 
 namespace {
 
@@ -57,11 +57,11 @@ TEST(LoadCriteria, EndOnlyLoadsTheDefaultsOfEachFamily) {
         const CriteriaSet& criteria = load.run.criteria;
         ASSERT_FALSE(load.stopped) << c.data_base;
         EXPECT_EQ(criteria.Parameters, c.parameters) << c.data_base;
-        const std::string flags = {criteria.SubsetFlag, criteria.SourceFlag,   criteria.ProjectWordFlag,
-                                   criteria.PlatformWordFlag, criteria.KeldIdFlag, criteria.SurveyIdFlag,
-                                   criteria.YearFlag,   criteria.PolygonFlag,  criteria.DateFlag};
-        EXPECT_EQ(flags, std::string(9, ' '));
-        EXPECT_EQ(criteria.ParameterMode, '+');
+        for (const GroupFlag flag : {criteria.SubsetFlag, criteria.SourceFlag, criteria.ProjectWordFlag,
+                                     criteria.PlatformWordFlag, criteria.KeldIdFlag, criteria.SurveyIdFlag,
+                                     criteria.YearFlag, criteria.PolygonFlag, criteria.DateFlag})
+            EXPECT_EQ(flag, GroupFlag::Absent);
+        EXPECT_EQ(criteria.ParameterMode, GroupFlag::Include);
         EXPECT_EQ(criteria.Title, std::string(24, ' '));
         EXPECT_EQ(criteria.DataKind, "    ");
         EXPECT_EQ(criteria.DeveloperCode, "      ");
@@ -91,27 +91,27 @@ TEST(LoadCriteria, ReadsEveryGroupIntoTheCriteriaSet) {
     const CriteriaSet& c = load.run.criteria;
     EXPECT_EQ(c.Title, "MOTE Inquiry#42 survey  ");
     EXPECT_EQ(c.DeveloperCode, "wendly");
-    EXPECT_EQ(c.SubsetFlag, '+');
+    EXPECT_EQ(c.SubsetFlag, GroupFlag::Include);
     EXPECT_EQ(c.SubsetName, "PREV01  ");
     EXPECT_EQ(NextSubsetLine(load.run), kFirstSurveyLine);
     EXPECT_EQ(c.DataKind, "DIGI");
-    EXPECT_EQ(c.SourceFlag, '-');
+    EXPECT_EQ(c.SourceFlag, GroupFlag::Exclude);
     EXPECT_EQ(c.SourceCount, 1);
-    EXPECT_EQ(c.ProjectWordFlag, '+');
+    EXPECT_EQ(c.ProjectWordFlag, GroupFlag::Include);
     EXPECT_EQ(c.ProjectWordCount, 1);
     EXPECT_EQ(c.ProjectWords[0], "MAGNET      ");
-    EXPECT_EQ(c.PlatformWordFlag, '-');
+    EXPECT_EQ(c.PlatformWordFlag, GroupFlag::Exclude);
     EXPECT_EQ(c.PlatformWordCount, 1);
     EXPECT_EQ(c.PlatformWords[0], "AIRCRAFT    ");
-    EXPECT_EQ(c.KeldIdFlag, '+');
+    EXPECT_EQ(c.KeldIdFlag, GroupFlag::Include);
     EXPECT_EQ(c.KeldIdCount, 2);
     // The KELD list writes from the first entry over the source code, then is sorted.
     EXPECT_EQ(c.IdList[0], "00420001");
     EXPECT_EQ(c.IdList[1], "00420002");
-    EXPECT_EQ(c.YearFlag, '+');
+    EXPECT_EQ(c.YearFlag, GroupFlag::Include);
     EXPECT_EQ(c.YearFrom, 1985);
     EXPECT_EQ(c.YearTo, 1990);
-    EXPECT_EQ(c.PolygonFlag, '+');
+    EXPECT_EQ(c.PolygonFlag, GroupFlag::Include);
     EXPECT_EQ(c.PolygonCount(), 1);
     EXPECT_EQ(Flat(c.Polygons), (std::vector<float>{4, 10, -10, 10, 10, 20, 10, 20, -10}));
     EXPECT_EQ(c.SquareCodes, (std::vector<std::int16_t>{7100, 1100}));
@@ -119,9 +119,9 @@ TEST(LoadCriteria, ReadsEveryGroupIntoTheCriteriaSet) {
     EXPECT_EQ(c.AreaBox.MinLat, 10.0f);
     EXPECT_EQ(c.AreaBox.West, -10.0f);
     EXPECT_EQ(c.AreaBox.East, 10.0f);
-    EXPECT_EQ(c.ParameterMode, '-');
+    EXPECT_EQ(c.ParameterMode, GroupFlag::Exclude);
     EXPECT_EQ(c.Parameters, (std::array<std::int16_t, 12>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(c.DateFlag, '+');
+    EXPECT_EQ(c.DateFlag, GroupFlag::Include);
     EXPECT_EQ(c.AddedFrom, 19900101);
     EXPECT_EQ(c.AddedTo, 20001231);
     EXPECT_FALSE(load.run.criteria_file.is_open());
@@ -337,7 +337,7 @@ TEST(LoadCriteria, RepeatedGroupsContinueRestartOrReplace) {
     EXPECT_EQ(c.IdList[2], "0003    ");
     EXPECT_EQ(c.ProjectWordCount, 2);
     EXPECT_EQ(c.ProjectWords[1], "TWO         ");
-    EXPECT_EQ(c.YearFlag, '-');
+    EXPECT_EQ(c.YearFlag, GroupFlag::Exclude);
     EXPECT_EQ(c.YearFrom, 1990);
     EXPECT_EQ(c.YearTo, 1995);
     const auto& lines = load.window.lines;
@@ -348,7 +348,7 @@ TEST(LoadCriteria, RepeatedGroupsContinueRestartOrReplace) {
     again.load({"+SURV", "SURV0003", "SURV0002", "SURV0001", "99999999", "-SURV", "SURV0009", "99999999", "+KELD",
                 "K1", "99999999", "+KELD", "K2", "99999999", " END"});
     ASSERT_FALSE(again.stopped);
-    EXPECT_EQ(again.run.criteria.SurveyIdFlag, '-');
+    EXPECT_EQ(again.run.criteria.SurveyIdFlag, GroupFlag::Exclude);
     EXPECT_EQ(again.run.criteria.SurveyIdCount, 1);
     EXPECT_EQ(again.run.criteria.KeldIdCount, 2);
 }
@@ -375,7 +375,7 @@ TEST(LoadCriteria, PositionsTheSubsetListAtItsFirstSurveyLine) {
         load.folder.write(c.file, FileText(c.content));
         load.load({" SUBS", c.subset_line, " END"});
         ASSERT_FALSE(load.stopped) << c.name;
-        EXPECT_EQ(load.run.criteria.SubsetFlag, ' ') << c.name;
+        EXPECT_EQ(load.run.criteria.SubsetFlag, GroupFlag::Absent) << c.name;
         EXPECT_EQ(NextSubsetLine(load.run), kFirstSurveyLine) << c.name;
     }
 }
@@ -385,7 +385,7 @@ TEST(LoadCriteria, ParameterDigitsAndDataKinds) {
     load.load({" PARA", "1 1", " TYPE", "XYZW", " END"});
     ASSERT_FALSE(load.stopped);
     EXPECT_EQ(load.run.criteria.Parameters, (std::array<std::int16_t, 12>{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(load.run.criteria.ParameterMode, ' ');
+    EXPECT_EQ(load.run.criteria.ParameterMode, GroupFlag::Absent);
     EXPECT_EQ(load.run.criteria.DataKind, "XYZW");
     // The intersection heading and two names, then nothing for the unknown kind.
     EXPECT_EQ(load.window.lines,

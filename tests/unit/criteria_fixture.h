@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "magscan/criteria/criteria_file.h"
+#include "magscan/frame/load_criteria.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/frame/run.h"
 #include "temp_folder.h"
@@ -44,7 +44,11 @@ public:
         folder.write(key_ + ".cri", FileText(criteria_lines));
         run.criteria_file.open(criteria_path());
         try {
-            LoadCriteria(run);
+            try {
+                LoadCriteria(run);
+            } catch (const SearchError& error) {
+                run.box.fail(error);
+            }
         } catch (const RunStop&) {
             stopped = true;
         }

@@ -58,26 +58,26 @@ TEST(CriteriaReport, HeadingsByFamilyAndFlag) {
         Text expected;
     };
     const Case cases[] = {
-        {SourceHeading("aro", '+'), " INCLUDE PROJECTS:"},
-        {SourceHeading("aro", '-'), " EXCLUDE PROJECTS:"},
-        {SourceHeading("aro", ' '), " EXCLUDE PROJECTS:"},
-        {SourceHeading("trk", '+'), " INCLUDE SOURCES:"},
-        {SourceHeading("hyd", '-'), " EXCLUDE SOURCES:"},
-        {SourceHeading("xyz", '+'), std::nullopt},
-        {ProjectWordHeading("trk", '+'), " INCLUDE Project Words in MGD77 Header:"},
-        {ProjectWordHeading("hyd", '-'), " EXCLUDE Project Words in HYD93 Header:"},
-        {ProjectWordHeading("aro", '+'), " INCLUDE Project Words in ARO88 Header:"},
-        {ProjectWordHeading("ar0", '+'), std::nullopt},
-        {PlatformWordHeading("trk", '-'), " EXCLUDE Platform Words in MGD77 Header:"},
-        {PlatformWordHeading("hyd", '+'), " INCLUDE Platform Words in HYD93 Header:"},
-        {PlatformWordHeading("aro", '-'), " EXCLUDE Platform Words in ARO88 Header:"},
-        {PlatformWordHeading("ARO", '+'), std::nullopt},
-        {KeldIdHeading('+'), " INCLUDE KELD IDS:"},
-        {KeldIdHeading('-'), " EXCLUDE KELD IDS:"},
-        {SurveyIdHeading('+'), " INCLUDE SURVEY IDS:"},
-        {SurveyIdHeading(' '), " EXCLUDE SURVEY IDS:"},
-        {ParameterHeading('+'), " UNION OF SURVEYED PARAMETERS (BOOLEAN .OR.):"},
-        {ParameterHeading('-'), " INTERSECTION OF SURVEYED PARAMETERS (BOOLEAN .AND.):"},
+        {SourceHeading(FamilyOf("aro"), GroupFlagOf('+')), " INCLUDE PROJECTS:"},
+        {SourceHeading(FamilyOf("aro"), GroupFlagOf('-')), " EXCLUDE PROJECTS:"},
+        {SourceHeading(FamilyOf("aro"), GroupFlagOf(' ')), " EXCLUDE PROJECTS:"},
+        {SourceHeading(FamilyOf("trk"), GroupFlagOf('+')), " INCLUDE SOURCES:"},
+        {SourceHeading(FamilyOf("hyd"), GroupFlagOf('-')), " EXCLUDE SOURCES:"},
+        {SourceHeading(FamilyOf("xyz"), GroupFlagOf('+')), std::nullopt},
+        {ProjectWordHeading(FamilyOf("trk"), GroupFlagOf('+')), " INCLUDE Project Words in MGD77 Header:"},
+        {ProjectWordHeading(FamilyOf("hyd"), GroupFlagOf('-')), " EXCLUDE Project Words in HYD93 Header:"},
+        {ProjectWordHeading(FamilyOf("aro"), GroupFlagOf('+')), " INCLUDE Project Words in ARO88 Header:"},
+        {ProjectWordHeading(FamilyOf("ar0"), GroupFlagOf('+')), std::nullopt},
+        {PlatformWordHeading(FamilyOf("trk"), GroupFlagOf('-')), " EXCLUDE Platform Words in MGD77 Header:"},
+        {PlatformWordHeading(FamilyOf("hyd"), GroupFlagOf('+')), " INCLUDE Platform Words in HYD93 Header:"},
+        {PlatformWordHeading(FamilyOf("aro"), GroupFlagOf('-')), " EXCLUDE Platform Words in ARO88 Header:"},
+        {PlatformWordHeading(FamilyOf("ARO"), GroupFlagOf('+')), std::nullopt},
+        {KeldIdHeading(GroupFlagOf('+')), " INCLUDE KELD IDS:"},
+        {KeldIdHeading(GroupFlagOf('-')), " EXCLUDE KELD IDS:"},
+        {SurveyIdHeading(GroupFlagOf('+')), " INCLUDE SURVEY IDS:"},
+        {SurveyIdHeading(GroupFlagOf(' ')), " EXCLUDE SURVEY IDS:"},
+        {ParameterHeading(GroupFlagOf('+')), " UNION OF SURVEYED PARAMETERS (BOOLEAN .OR.):"},
+        {ParameterHeading(GroupFlagOf('-')), " INTERSECTION OF SURVEYED PARAMETERS (BOOLEAN .AND.):"},
         {DataKindText("ANAL"), " searching for analog data only"},
         {DataKindText("DIGI"), " searching for digital data only"},
         {DataKindText("BOTH"), " searching for analog and digital data"},
@@ -110,7 +110,7 @@ TEST(CriteriaReport, ParameterNamesByFamily) {
     for (const auto& c : cases) {
         std::vector<std::string> names;
         for (int position = 1; position <= 12; ++position)
-            if (const auto name = ParameterName(c.family, position)) names.push_back(*name);
+            if (const auto name = ParameterName(FamilyOf(c.family), position)) names.push_back(*name);
         EXPECT_EQ(names, c.names) << c.family;
     }
 }
@@ -163,12 +163,9 @@ TEST(CriteriaReport, WriteCriteriaLineWritesAnEmptyLineOnlyForOne) {
     };
     const Case cases[] = {{1, {"", " TEXT"}}, {0, {" TEXT"}}, {2, {" TEXT"}}, {-1, {" TEXT"}}};
     for (const auto& c : cases) {
-        CriteriaRun load;
-        WriteCriteriaLine(load.run, c.empty_first, "TEXT");
-        load.run.complete_list.close();
-        load.run.concise_list.close();
-        EXPECT_EQ(load.window.lines, c.lines);
-        EXPECT_EQ(load.complete_list(), c.lines);
-        EXPECT_EQ(load.concise_list(), c.lines);
+        std::vector<std::string> lines = {"before"};
+        WriteCriteriaLine(c.empty_first, "TEXT", lines);
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, c.lines);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "magscan/format/fixed_format.h"
 #include "tests/unit/search_bench.h"
+#include "tests/unit/verdict_letters.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(MatchSurvey, WithoutPolygonsTheBlockMileagesFollowTheRules) {
         SearchBench bench(SurveyText("AB010001", "44051", "RECORDS 4210\nMILES 812\n", "20000101", ""));
         bench.run.criteria.DataKind = c.kind;
         SurveyMileages values;
-        ASSERT_EQ(bench.match("AB010001", values), 'y') << c.kind;
+        ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass) << c.kind;
         EXPECT_EQ(values.miles, c.miles) << c.kind;
         EXPECT_EQ(values.digital_records, 4210);
         const auto lines = bench.results();
@@ -54,7 +55,7 @@ TEST(MatchSurvey, NotHeldAtKeldOnlyWhenAddedAfterTheRunDate) {
         SearchBench bench(SurveyText("AB010001", "14000", "RECORDS 100\nMILES 812\n", c.added));
         bench.run.criteria.DataKind = "ONLY";
         SurveyMileages values;
-        ASSERT_EQ(bench.match("AB010001", values), 'y');
+        ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
         EXPECT_EQ(values.miles, c.miles) << c.added;
     }
 }
@@ -89,7 +90,7 @@ TEST(MatchSurvey, PolygonMileagesRangeAndVerdict) {
         bench.add_polygon(kBox);
         bench.run.criteria.Parameters = c.parameters;
         SurveyMileages values;
-        ASSERT_EQ(bench.match("AB010001", values), c.verdict) << c.points;
+        ASSERT_EQ(bench.match("AB010001", values), Verdict(c.verdict)) << c.points;
         const auto lines = bench.results();
         if (c.verdict == 'n') {
             EXPECT_TRUE(lines.empty());
@@ -107,7 +108,7 @@ TEST(MatchSurvey, ComponentsCountOnlyTheirObservedStretches) {
     SearchBench bench(SurveyText("AB010001", "12345", "RECORDS 1000\nMILES 200\n" + EastwardPoints("023010")));
     bench.add_polygon(kBox);
     SurveyMileages values;
-    ASSERT_EQ(bench.match("AB010001", values), 'y');
+    ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(values.miles, (Miles{6, 6, 6, 0, 6, 6}));
 }
 
@@ -115,11 +116,11 @@ TEST(MatchSurvey, TrackOfNoMilesHasNoRecordRate) {
     const std::string survey = SurveyText("AB010001", "22222", "RECORDS 500\nMILES 0\n" + EastwardPoints());
     SearchBench without(survey);
     SurveyMileages values;
-    ASSERT_EQ(without.match("AB010001", values), 'y');
+    ASSERT_EQ(without.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(values.digital_records, 500);
     SearchBench with(survey);
     with.add_polygon(kBox);
-    ASSERT_EQ(with.match("AB010001", values), 'y');
+    ASSERT_EQ(with.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(values.miles[0], 6.0f);
     EXPECT_EQ(values.digital_records, 0);
 }
@@ -130,7 +131,7 @@ TEST(MatchSurvey, EstimateIsComputedInSinglePrecision) {
                                                      "POINT 15 40 022222 2 0\n"));
     bench.add_polygon(kBox);
     SurveyMileages values;
-    ASSERT_EQ(bench.match("AB010001", values), 'y');
+    ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(values.digital_records, 799);
 }
 
@@ -140,7 +141,7 @@ TEST(MatchSurvey, TrkSlotsFromTheBlockPairs) {
                                  "FLAGS 01010101010101010101\n"),
                       "trk001");
     SurveyMileages values;
-    ASSERT_EQ(bench.match("AB010001", values), 'y');
+    ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(values.miles, (Miles{300, 11, 22, 33, 300, 0}));
     const auto lines = bench.results();
     ASSERT_EQ(lines.size(), 1u);
@@ -152,7 +153,7 @@ TEST(MatchSurvey, BoxOfTheSelectedSurveys) {
     SearchBench without(survey);
     const BlockBody body = without.run.inventory.read_block_body(without.location("AB010001"), false);
     SurveyMileages values;
-    ASSERT_EQ(without.match("AB010001", values), 'y');
+    ASSERT_EQ(without.match("AB010001", values), SurveyVerdict::Pass);
     const BoundingBox& area = without.run.criteria.AreaBox;
     EXPECT_EQ(area.MinLat, std::min(body.corner1_lat, body.corner2_lat));
     EXPECT_EQ(area.MaxLat, std::max(body.corner1_lat, body.corner2_lat));
@@ -162,7 +163,7 @@ TEST(MatchSurvey, BoxOfTheSelectedSurveys) {
 
     SearchBench with(survey);
     with.add_polygon(kBox);
-    ASSERT_EQ(with.match("AB010001", values), 'y');
+    ASSERT_EQ(with.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_TRUE(with.run.criteria.AreaBox.empty());
     EXPECT_EQ(with.run.criteria.SelectedBox.West, area.West);
 }
@@ -172,7 +173,7 @@ TEST(MatchSurvey, AreasRunWritesTheLocationOnly) {
     bench.add_polygon(kBox);
     bench.run.AreasRun = true;
     SurveyMileages values;
-    ASSERT_EQ(bench.match("AB010001", values), 'y');
+    ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(bench.results(), std::vector<std::string>{fixed::I(bench.location("AB010001"), 7)});
     EXPECT_TRUE(bench.run.criteria.SelectedBox.empty());
 }

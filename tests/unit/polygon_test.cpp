@@ -312,7 +312,7 @@ TEST(ReadCriteriaPolygons, EmptyPolyGroupHasNoPolygonAndNoSquares) {
     load.load({"-POLY", "99 0", " END"});
     ASSERT_FALSE(load.stopped);
     const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonFlag, '-');
+    EXPECT_EQ(c.PolygonFlag, GroupFlag::Exclude);
     EXPECT_EQ(c.PolygonCount(), 0);
     EXPECT_TRUE(c.Polygons.empty());
     EXPECT_TRUE(c.SquareCodes.empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/verdict_letters.h"
+
 namespace {
 
 std::vector<std::string> IdList(std::initializer_list<const char*> entries) {
@@ -10,6 +12,8 @@ std::vector<std::string> IdList(std::initializer_list<const char*> entries) {
     for (const char* entry : entries) list[i++] = entry;
     return list;
 }
+
+HeaderWord Word(std::string_view name) { return name == "PLAT" ? HeaderWord::Platform : HeaderWord::Project; }
 
 HeaderText HeaderWith(int line, const std::string& text) {
     HeaderText header;
@@ -35,7 +39,7 @@ TEST(IdentifierListTest, IncludeListsTellTheWalkWhereToGo) {
         // Entries beyond the count are not looked at.
         {four, 1, "ABCF0001", '+', 'X'},
     };
-    for (const auto& c : cases) EXPECT_EQ(IdentifierListTest(c.id, c.flag, c.list, c.count), c.verdict) << c.id;
+    for (const auto& c : cases) EXPECT_EQ(IdentifierListTest(c.id, GroupFlagOf(c.flag), c.list, c.count), Verdict(c.verdict)) << c.id;
 }
 
 TEST(IdentifierListTest, ExcludeAndOtherFlagsNeverMoveTheWalk) {
@@ -46,13 +50,13 @@ TEST(IdentifierListTest, ExcludeAndOtherFlagsNeverMoveTheWalk) {
         {"GHIJ1233", '-', 'y'}, {"GHIJ1234", '-', 'n'}, {"ZZ000000", '-', 'y'},
         {"AB000001", '*', 'n'}, {"GHIJ1234", '*', ' '}, {"ZZ000000", '*', 'y'}, {"AA000000", '*', 'y'},
     };
-    for (const auto& c : cases) EXPECT_EQ(IdentifierListTest(c.id, c.flag, list, 3), c.verdict) << c.id << c.flag;
+    for (const auto& c : cases) EXPECT_EQ(IdentifierListTest(c.id, GroupFlagOf(c.flag), list, 3), Verdict(c.verdict)) << c.id << c.flag;
 }
 
 TEST(IdentifierListTest, ComparesByteValues) {
     // A byte above 127 sorts after every letter.
     const auto list = IdList({"AB\xC4" "D0000"});
-    EXPECT_EQ(IdentifierListTest("ABZD0000", '+', list, 1), 'P');
+    EXPECT_EQ(IdentifierListTest("ABZD0000", GroupFlag::Include, list, 1), SurveyVerdict::SkipProject);
 }
 
 TEST(TextWordTest, FindsWordsIgnoringCaseOfLetters) {
@@ -81,7 +85,8 @@ TEST(TextWordTest, FindsWordsIgnoringCaseOfLetters) {
     };
     for (const auto& c : cases) {
         const std::array<std::string, 4> words{c.entry, "", "", ""};
-        EXPECT_EQ(TextWordTest(c.word, c.family, HeaderWith(c.line, c.text), words, 1, c.flag), c.verdict)
+        EXPECT_EQ(TextWordTest(Word(c.word), FamilyOf(c.family), HeaderWith(c.line, c.text), words, 1, GroupFlagOf(c.flag)),
+                  Verdict(c.verdict))
             << c.word << " " << c.family << " " << c.text << " / " << c.entry << c.flag;
     }
 }
@@ -89,17 +94,17 @@ TEST(TextWordTest, FindsWordsIgnoringCaseOfLetters) {
 TEST(TextWordTest, AnyOfSeveralWordsIsAHit) {
     const std::array<std::string, 4> words{"ARCTIC", "SHELF", "BASIN", "RIDGE"};
     const HeaderText header = HeaderWith(3, "LABRADOR SHELF AEROMAGNETICS");
-    EXPECT_EQ(TextWordTest("PROJ", "aro", header, words, 4, '+'), 'y');
-    EXPECT_EQ(TextWordTest("PROJ", "aro", header, words, 1, '+'), 'n');
-    EXPECT_EQ(TextWordTest("PROJ", "aro", header, words, 0, '+'), 'n');
-    EXPECT_EQ(TextWordTest("PROJ", "aro", header, words, 0, '-'), 'y');
+    EXPECT_EQ(TextWordTest(HeaderWord::Project, Family::Aro, header, words, 4, GroupFlag::Include), SurveyVerdict::Pass);
+    EXPECT_EQ(TextWordTest(HeaderWord::Project, Family::Aro, header, words, 1, GroupFlag::Include), SurveyVerdict::Reject);
+    EXPECT_EQ(TextWordTest(HeaderWord::Project, Family::Aro, header, words, 0, GroupFlag::Include), SurveyVerdict::Reject);
+    EXPECT_EQ(TextWordTest(HeaderWord::Project, Family::Aro, header, words, 0, GroupFlag::Exclude), SurveyVerdict::Pass);
 }
 
 TEST(YearTest, PassesOverlappingYears) {
-    EXPECT_EQ(YearTest(1980, 1985, 1985, 1990), 'y');
-    EXPECT_EQ(YearTest(1979, 1984, 1985, 1990), 'n');
-    EXPECT_EQ(YearTest(1990, 1995, 1985, 1990), 'y');
-    EXPECT_EQ(YearTest(1991, 1995, 1985, 1990), 'n');
+    EXPECT_EQ(YearTest(1980, 1985, 1985, 1990), SurveyVerdict::Pass);
+    EXPECT_EQ(YearTest(1979, 1984, 1985, 1990), SurveyVerdict::Reject);
+    EXPECT_EQ(YearTest(1990, 1995, 1985, 1990), SurveyVerdict::Pass);
+    EXPECT_EQ(YearTest(1991, 1995, 1985, 1990), SurveyVerdict::Reject);
 }
 
 TEST(DataKindTest, UnionAndIntersectionOfSelectedComponents) {
@@ -131,28 +136,45 @@ TEST(DataKindTest, UnionAndIntersectionOfSelectedComponents) {
         {"DIGI", '*', {1, 2, 0, 0, 0}, first_two, 'y'},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DataKindTest(c.kind, c.mode, c.params, c.codes), c.verdict) << c.kind << c.mode;
+        EXPECT_EQ(DataKindTest(KindOfDataOf(c.kind), GroupFlagOf(c.mode), c.params, c.codes, SurveyVerdict::Pass),
+                  Verdict(c.verdict))
+            << c.kind << c.mode;
+}
+
+TEST(DataKindTest, AKindOutsideItsTableKeepsTheChainsVerdict) {
+    // The blank verdict of an exact identifier match under a flag that neither includes nor
+    // excludes: a kind outside the table never turns it into a pass.
+    struct Case { const char* kind; char mode; char before; char verdict; };
+    const std::array<std::int16_t, 12> aro{1, 1, 1, 1, 1};
+    const Case cases[] = {
+        {"    ", '+', ' ', 'n'}, {"XYZW", '+', ' ', 'n'}, {"    ", '-', ' ', 'y'}, {"    ", '*', ' ', ' '},
+        {"    ", '+', 'y', 'y'}, {"DIGI", '+', ' ', 'y'}, {"ANAL", '*', ' ', 'n'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataKindTest(KindOfDataOf(c.kind), GroupFlagOf(c.mode), aro, {2, 2, 2, 2, 2}, Verdict(c.before)),
+                  Verdict(c.verdict))
+            << c.kind << c.mode << "'" << c.before << "'";
 }
 
 TEST(SquareTest, SharedSquareWithinTheCodesTheRecordHolds) {
     SquareList block;
     block.count = 3;
     block.codes[0] = 1312, block.codes[1] = 1313, block.codes[2] = 7001;
-    EXPECT_EQ(SquareTest(block, 70, {1313}), 'y');
-    EXPECT_EQ(SquareTest(block, 70, {1200, 7001}), 'y');
-    EXPECT_EQ(SquareTest(block, 70, {1314, 5000}), 'n');
-    EXPECT_EQ(SquareTest(block, 70, {}), 'n');
+    EXPECT_EQ(SquareTest(block, 70, {1313}), SurveyVerdict::Pass);
+    EXPECT_EQ(SquareTest(block, 70, {1200, 7001}), SurveyVerdict::Pass);
+    EXPECT_EQ(SquareTest(block, 70, {1314, 5000}), SurveyVerdict::Reject);
+    EXPECT_EQ(SquareTest(block, 70, {}), SurveyVerdict::Reject);
     block.count = 0;
-    EXPECT_EQ(SquareTest(block, 70, {1312}), 'n');
+    EXPECT_EQ(SquareTest(block, 70, {1312}), SurveyVerdict::Reject);
     // A count beyond the record means the codes it holds.
     block.count = 31;
     block.codes.fill(0);
     block.codes[29] = 3005;
     block.codes[30] = 3006;
-    EXPECT_EQ(SquareTest(block, 30, {3005}), 'y');
-    EXPECT_EQ(SquareTest(block, 30, {3006}), 'n');
+    EXPECT_EQ(SquareTest(block, 30, {3005}), SurveyVerdict::Pass);
+    EXPECT_EQ(SquareTest(block, 30, {3006}), SurveyVerdict::Reject);
     block.count = 500;
-    EXPECT_EQ(SquareTest(block, 70, {3006}), 'y');
+    EXPECT_EQ(SquareTest(block, 70, {3006}), SurveyVerdict::Pass);
 }
 
 TEST(VolumeMatches, VolumeAloneOrVolumeAndDirectory) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/search_bench.h"
+#include "tests/unit/verdict_letters.h"
 
 namespace {
 
@@ -44,44 +45,69 @@ TEST(ApplyPreFilters, IdentifierListsMoveTheWalkOnlyForKeldNumbers) {
         criteria = CriteriaSet{};
         criteria.Parameters = {1, 1, 1, 1, 1};
         UseIdList(criteria, {c.entry});
-        if (c.group == 'K') criteria.KeldIdFlag = c.flag, criteria.KeldIdCount = 1;
-        if (c.group == 'S') criteria.SourceFlag = c.flag, criteria.SourceCount = 1;
-        if (c.group == 'V') criteria.SurveyIdFlag = c.flag, criteria.SurveyIdCount = 1;
-        EXPECT_EQ(bench.prefilter(c.keld), c.verdict) << c.group << c.flag << c.entry << " " << c.keld;
+        if (c.group == 'K') criteria.KeldIdFlag = GroupFlagOf(c.flag), criteria.KeldIdCount = 1;
+        if (c.group == 'S') criteria.SourceFlag = GroupFlagOf(c.flag), criteria.SourceCount = 1;
+        if (c.group == 'V') criteria.SurveyIdFlag = GroupFlagOf(c.flag), criteria.SurveyIdCount = 1;
+        EXPECT_EQ(bench.prefilter(c.keld), Verdict(c.verdict)) << c.group << c.flag << c.entry << " " << c.keld;
     }
 }
 
 TEST(ApplyPreFilters, EachCriterionRejectsOnItsOwn) {
     struct Case { const char* what; void (*set)(::Run&); const char* passes; const char* rejected; };
     const Case cases[] = {
-        {"project word", [](::Run& r) { r.criteria.ProjectWordFlag = '+', r.criteria.ProjectWords[0] = "Ocean", r.criteria.ProjectWordCount = 1; },
+        {"project word", [](::Run& r) { r.criteria.ProjectWordFlag = GroupFlag::Include, r.criteria.ProjectWords[0] = "Ocean", r.criteria.ProjectWordCount = 1; },
          "AB010001", "AB010002"},
-        {"platform word", [](::Run& r) { r.criteria.PlatformWordFlag = '-', r.criteria.PlatformWords[0] = "NAVAJO", r.criteria.PlatformWordCount = 1; },
+        {"platform word", [](::Run& r) { r.criteria.PlatformWordFlag = GroupFlag::Exclude, r.criteria.PlatformWords[0] = "NAVAJO", r.criteria.PlatformWordCount = 1; },
          "CD020001", "AB010001"},
-        {"years", [](::Run& r) { r.criteria.YearFlag = '+', r.criteria.YearFrom = 1986, r.criteria.YearTo = 1990; },
+        {"years", [](::Run& r) { r.criteria.YearFlag = GroupFlag::Include, r.criteria.YearFrom = 1986, r.criteria.YearTo = 1990; },
          "CD020001", "AB010002"},
         {"data kind", [](::Run& r) { r.criteria.DataKind = "ANAL", r.criteria.Parameters = {0, 1}; }, "CD020001", "AB010001"},
         {"dates", [](::Run& r) { r.criteria.AddedFrom = 20000102, r.criteria.AddedTo = 20000131; }, "AB010002", "AB010001"},
-        {"squares", [](::Run& r) { r.criteria.PolygonFlag = '+', r.criteria.SquareCodes = {5412}; }, "CD020001", "AB010001"},
+        {"squares", [](::Run& r) { r.criteria.PolygonFlag = GroupFlag::Include, r.criteria.SquareCodes = {5412}; }, "CD020001", "AB010001"},
         {"volume", [](::Run& r) { r.VoldirFilter = "03  "; }, "AB010002", "CD020001"},
         {"volume and directory", [](::Run& r) { r.VoldirFilter = "0301"; }, "AB010001", "AB010002"},
     };
     for (const auto& c : cases) {
         SearchBench bench(ThreeSurveys());
         c.set(bench.run);
-        EXPECT_EQ(bench.prefilter(c.passes), 'y') << c.what;
-        EXPECT_EQ(bench.prefilter(c.rejected), 'n') << c.what;
+        EXPECT_EQ(bench.prefilter(c.passes), SurveyVerdict::Pass) << c.what;
+        EXPECT_EQ(bench.prefilter(c.rejected), SurveyVerdict::Reject) << c.what;
     }
 }
 
 TEST(ApplyPreFilters, SquaresOfTheBlockRecord) {
     SearchBench bench(ThreeSurveys());
-    bench.run.criteria.PolygonFlag = '+';
+    bench.run.criteria.PolygonFlag = GroupFlag::Include;
     // 15 N 35 E lies in square 1103.
     bench.run.criteria.SquareCodes = {1103};
-    EXPECT_EQ(bench.prefilter("AB010001"), 'y');
+    EXPECT_EQ(bench.prefilter("AB010001"), SurveyVerdict::Pass);
     bench.run.criteria.SquareCodes = {1104};
-    EXPECT_EQ(bench.prefilter("AB010001"), 'n');
+    EXPECT_EQ(bench.prefilter("AB010001"), SurveyVerdict::Reject);
+}
+
+TEST(ApplyPreFilters, ExactMatchUnderAnOtherFlagLeavesTheDataKindTestToDecide) {
+    // "*KELD" with the survey's own KELD number: the list answers blank, and a TYPE outside the
+    // data-kind table leaves it blank, so a union of parameters rejects the survey and an
+    // intersection passes it.
+    struct Case { char mode; const char* kind; const char* keld; char verdict; };
+    const Case cases[] = {
+        {'+', "    ", "AB010002", 'n'}, {'-', "    ", "AB010002", 'y'}, {'*', "    ", "AB010002", 'y'},
+        {' ', "    ", "AB010002", 'y'}, {'+', "BOTH", "AB010002", 'y'},
+        // Blocks the list does not name exactly.
+        {'+', "    ", "AB010001", 'y'}, {'+', "    ", "CD020001", 'y'},
+    };
+    SearchBench bench(ThreeSurveys());
+    for (const auto& c : cases) {
+        CriteriaSet& criteria = bench.run.criteria;
+        criteria = CriteriaSet{};
+        criteria.Parameters = {1, 1, 1, 1, 1};
+        UseIdList(criteria, {"AB010002"});
+        criteria.KeldIdFlag = GroupFlag::Other;
+        criteria.KeldIdCount = 1;
+        criteria.ParameterMode = GroupFlagOf(c.mode);
+        criteria.DataKind = c.kind;
+        EXPECT_EQ(bench.prefilter(c.keld), Verdict(c.verdict)) << c.mode << c.kind << c.keld;
+    }
 }
 
 TEST(RemappedCodes, SurveysAddedAfterTheRunDateHoldDataNotAtKeld) {

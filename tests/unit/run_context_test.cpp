@@ -1,5 +1,5 @@
 // The command line of a run: the fields it fills, the folders it derives, the errors it stops on.
-#include "magscan/frame/run_context.h"
+#include "magscan/frame/command_line.h"
 
 #include <gtest/gtest.h>
 

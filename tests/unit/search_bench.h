@@ -44,13 +44,13 @@ public:
     }
     BlockHead head(const std::string& keld) { return run.inventory.read_block_head(location(keld)); }
 
-    char prefilter(const std::string& keld) {
+    SurveyVerdict prefilter(const std::string& keld) {
         const BlockHead block = head(keld);
         HeaderText text;
         run.inventory.read_header_text(location(keld), text);
         return ApplyPreFilters(run, location(keld), block, text, RemappedCodes(run, block));
     }
-    char match(const std::string& keld, SurveyMileages& values) {
+    SurveyVerdict match(const std::string& keld, SurveyMileages& values) {
         const BlockHead block = head(keld);
         return MatchSurvey(run, location(keld), block, RemappedCodes(run, block), 1, values);
     }
@@ -69,7 +69,7 @@ public:
         polygon.wrapped = wrapped;
         for (const auto& [lat, lon] : vertices) polygon.vertices.push_back({lat, lon});
         run.criteria.Polygons.push_back(polygon);
-        run.criteria.PolygonFlag = '+';
+        run.criteria.PolygonFlag = GroupFlag::Include;
     }
 
     FakeWindow window;

@@ -1,5 +1,7 @@
-#include "magscan/frame/run_context.h"
+#include "magscan/frame/command_line.h"
 
+#include "magscan/format/captions.h"
+#include "magscan/format/search_paths.h"
 #include "magscan/frame/mess_box.h"
 #include "platform/file_system.h"
 
@@ -27,7 +29,7 @@ int GetKeyedArgument(const std::vector<std::string>& args, int position, const c
 void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date, RunContext& ctx, MessageBox& box) {
     ctx.RunDate = run_date;
     if (args.size() < 4)
-        box.fail("ERROR, NEED DataBase, SearchKey AND 2 PATH COMMAND LINE ARGUMENTS", "WIERD ERROR!");
+        box.fail("ERROR, NEED DataBase, SearchKey AND 2 PATH COMMAND LINE ARGUMENTS", kWierdErrorCaption);
 
     std::string data_base, key, inv, work;
     GetKeyedArgument(args, 1, "DataBase", data_base);
@@ -37,7 +39,11 @@ void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date
 
     ctx.PathInv = platform::folder_argument(inv);
     ctx.PathWork = platform::folder_argument(work);
-    ctx.SearchFolder = ctx.PathWork + key + platform::folder_separator();
+    // Names that would lead a file or the search folder out of its folder; the search folder is
+    // not made, so the finish file lands in the current folder.
+    for (const auto& unsafe : {UnsafeDataBase(data_base), UnsafeSearchKey(key)})
+        if (unsafe) box.fail("ERROR, " + *unsafe, kWierdErrorCaption);
+    ctx.SearchFolder = SearchPaths::search_folder(ctx.PathWork, key);
     // The caller normally prepares the search folder; make it when missing so the lists and the
     // finish file have a place. The caller looks for the finish file there even when an argument
     // below is refused.
@@ -47,9 +53,9 @@ void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date
 
     // Longer names would be cut and name other files than the caller meant.
     if (data_base.size() > kDataBaseWidth)
-        box.fail("ERROR, DataBase argument longer than 6 characters: " + data_base, "WIERD ERROR!");
+        box.fail("ERROR, DataBase argument longer than 6 characters: " + data_base, kWierdErrorCaption);
     if (key.size() > kSearchKeyWidth)
-        box.fail("ERROR, SearchKey argument longer than 8 characters: " + key, "WIERD ERROR!");
+        box.fail("ERROR, SearchKey argument longer than 8 characters: " + key, kWierdErrorCaption);
 
     ctx.DataBase = padded(data_base, kDataBaseWidth);
     ctx.SearchKey = padded(key, kSearchKeyWidth);
