@@ -11,7 +11,7 @@
 #include "magscan/areas/area_lines.h"
 #include "magscan/geometry/point_in_polygon.h"
 #include "magscan/format/fixed_format.h"
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "magscan/geometry/ten_degree_squares.h"
 #include "magscan/geometry/vertex_bounds.h"
 #include "magscan/format/fixed_format.h"
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
 #include "platform/text_case.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "magscan/criteria/criteria_set.h"
 #include "magscan/format/family.h"
-#include "magscan/frame/pre_filters.h"
+#include "magscan/inventory/pre_filters.h"
 
 using ComponentRuleSet = std::array<std::int16_t, 6>;
 

@@ -9,7 +9,7 @@
 
 #include "magscan/inventory/little_endian.h"
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
 
 namespace {
@@ -62,7 +62,7 @@ struct SearchFolders {
         header.loceof = records + 1;
         header.loc1st = 3;
         header.version = version;
-        const auto first = builder::EncodeHeader(header);  // 24 bytes: records 1 and 2
+        const auto first = EncodeHeader(header);  // 24 bytes: records 1 and 2
         root.write("inv/hyd001.inv", std::string(first.begin(), first.end()) + std::string(12 * (records - 2), '\0'));
         root.write("inv/hyd001.cod", "ZZZZ\n");
     }

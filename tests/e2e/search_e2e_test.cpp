@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 

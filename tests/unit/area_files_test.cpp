@@ -14,7 +14,7 @@
 #include "magscan/areas/area_files.h"
 #include "magscan/areas/area_lines.h"
 #include "magscan/format/fixed_format.h"
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
 #include "temp_folder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "fake_platform.h"
 #include "magscan/areas/area_files.h"
 #include "magscan/format/fixed_format.h"
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
 #include "temp_folder.h"
 
 namespace {

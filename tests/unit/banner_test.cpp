@@ -1,9 +1,9 @@
 // ReadSetting and the banner: the suite's version from talven_.ini in the Windows folder.
-#include "magscan/frame/banner.h"
+#include "magscan/app/banner.h"
 
 #include <gtest/gtest.h>
 
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
 #include "tests/unit/fake_platform.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_folder.h"

@@ -1,4 +1,4 @@
-#include "magscan/frame/chain_loop_guard.h"
+#include "magscan/inventory/chain_loop_guard.h"
 
 #include <gtest/gtest.h>
 

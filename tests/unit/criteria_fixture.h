@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "magscan/frame/load_criteria.h"
+#include "magscan/app/load_criteria.h"
 #include "magscan/format/fixed_format.h"
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
 #include "temp_folder.h"
 
 // The lines joined with line ends, as a criteria or results file holds them.

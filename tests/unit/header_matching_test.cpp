@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "magscan/format/fixed_format.h"
+#include "magscan/format/search_error.h"
 #include "tests/unit/search_bench.h"
 #include "tests/unit/verdict_letters.h"
 
@@ -33,7 +34,7 @@ TEST(MatchSurvey, WithoutPolygonsTheBlockMileagesFollowTheRules) {
     };
     for (const auto& c : cases) {
         SearchBench bench(SurveyText("AB010001", "44051", "RECORDS 4210\nMILES 812\n", "20000101", ""));
-        bench.run.criteria.DataKind = c.kind;
+        bench.criteria.DataKind = c.kind;
         SurveyMileages values;
         ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass) << c.kind;
         EXPECT_EQ(values.miles, c.miles) << c.kind;
@@ -53,7 +54,7 @@ TEST(MatchSurvey, NotHeldAtKeldOnlyWhenAddedAfterTheRunDate) {
     const Case cases[] = {{"20260116", {812, 0, 812, 0, 0, 0}}, {"20260115", {812, 0, 0, 0, 0, 0}}};
     for (const auto& c : cases) {
         SearchBench bench(SurveyText("AB010001", "14000", "RECORDS 100\nMILES 812\n", c.added));
-        bench.run.criteria.DataKind = "ONLY";
+        bench.criteria.DataKind = "ONLY";
         SurveyMileages values;
         ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
         EXPECT_EQ(values.miles, c.miles) << c.added;
@@ -88,7 +89,7 @@ TEST(MatchSurvey, PolygonMileagesRangeAndVerdict) {
     for (const auto& c : cases) {
         SearchBench bench(SurveyText("AB010001", "22222", "RECORDS 1000\nMILES 200\n" + c.points));
         bench.add_polygon(kBox);
-        bench.run.criteria.Parameters = c.parameters;
+        bench.criteria.Parameters = c.parameters;
         SurveyMileages values;
         ASSERT_EQ(bench.match("AB010001", values), Verdict(c.verdict)) << c.points;
         const auto lines = bench.results();
@@ -151,42 +152,44 @@ TEST(MatchSurvey, TrkSlotsFromTheBlockPairs) {
 TEST(MatchSurvey, BoxOfTheSelectedSurveys) {
     const std::string survey = SurveyText("AB010001", "22222", EastwardPoints());
     SearchBench without(survey);
-    const BlockBody body = without.run.inventory.read_block_body(without.location("AB010001"), false);
+    const BlockBody body = without.inventory.read_block_body(without.location("AB010001"), Family::Aro);
     SurveyMileages values;
     ASSERT_EQ(without.match("AB010001", values), SurveyVerdict::Pass);
-    const BoundingBox& area = without.run.criteria.AreaBox;
+    const BoundingBox& area = without.criteria.AreaBox;
     EXPECT_EQ(area.MinLat, std::min(body.corner1_lat, body.corner2_lat));
     EXPECT_EQ(area.MaxLat, std::max(body.corner1_lat, body.corner2_lat));
     EXPECT_EQ(area.West, std::min(body.corner1_lon, body.corner2_lon));
     EXPECT_EQ(area.East, std::max(body.corner1_lon, body.corner2_lon));
-    EXPECT_TRUE(without.run.criteria.SelectedBox.empty());
+    EXPECT_TRUE(without.criteria.SelectedBox.empty());
 
     SearchBench with(survey);
     with.add_polygon(kBox);
     ASSERT_EQ(with.match("AB010001", values), SurveyVerdict::Pass);
-    EXPECT_TRUE(with.run.criteria.AreaBox.empty());
-    EXPECT_EQ(with.run.criteria.SelectedBox.West, area.West);
+    EXPECT_TRUE(with.criteria.AreaBox.empty());
+    EXPECT_EQ(with.criteria.SelectedBox.West, area.West);
 }
 
 TEST(MatchSurvey, AreasRunWritesTheLocationOnly) {
     SearchBench bench(SurveyText("AB010001", "22222", EastwardPoints()));
     bench.add_polygon(kBox);
-    bench.run.AreasRun = true;
+    bench.AreasRun = true;
     SurveyMileages values;
     ASSERT_EQ(bench.match("AB010001", values), SurveyVerdict::Pass);
     EXPECT_EQ(bench.results(), std::vector<std::string>{fixed::I(bench.location("AB010001"), 7)});
-    EXPECT_TRUE(bench.run.criteria.SelectedBox.empty());
+    EXPECT_TRUE(bench.criteria.SelectedBox.empty());
 }
 
-TEST(MatchSurvey, TrackRunningOffTheFileEndsTheRun) {
+TEST(MatchSurvey, TrackRunningOffTheFileIsAnInventoryError) {
     // The end point of the only block is the file's last record: without it the track runs on.
     SearchBench bench(SurveyText("AB010001", "22222", EastwardPoints()));
     bench.add_polygon(kBox);
     bench.cut_inventory(1);
     SurveyMileages values;
-    EXPECT_THROW(bench.match("AB010001", values), RunStop);
-    ASSERT_EQ(bench.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(bench.dialogs.boxes[0].caption, "INVENTORY ERROR!");
-    EXPECT_TRUE(bench.dialogs.boxes[0].text.starts_with("ERROR, read beyond the end of the inventory at location 2"))
-        << bench.dialogs.boxes[0].text;
+    try {
+        bench.match("AB010001", values);
+        ADD_FAILURE() << "no error";
+    } catch (const SearchError& error) {
+        EXPECT_EQ(error.caption, "INVENTORY ERROR!");
+        EXPECT_TRUE(error.message.starts_with("ERROR, read beyond the end of the inventory at location 2")) << error.message;
+    }
 }

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/track_geometry.h"
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <sstream>
 
-#include "magscan/frame/mess_box.h"
-#include "tests/unit/fake_platform.h"
+#include "magscan/format/search_error.h"
+#include "magscan/inventory/inventory_codec.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/track_geometry.h"
 
@@ -72,12 +72,8 @@ Built Build(const TempFolder& folder, const std::string& text, const std::string
     return built;
 }
 
-// An inventory reader whose message boxes are recorded.
 struct Reader {
-    FakeWindow window;
-    FakeDialogs dialogs;
-    MessageBox box{window, dialogs};
-    InventoryFile file{box};
+    InventoryFile file;
 };
 
 std::int32_t LocationOf(const Built& built, const std::string& keld) {
@@ -122,14 +118,14 @@ TEST(InventoryFile, AroBlockReadsBackEveryField) {
     EXPECT_EQ(last, 1978);
 
     // Points in the squares 50N 60W (7505) and 50N 50W (7504).
-    const SquareList squares = reader.file.read_squares(at, false);
+    const SquareList squares = reader.file.read_squares(at, Family::Aro);
     EXPECT_EQ(squares.count, 2);
     EXPECT_EQ(squares.capacity, 70);
     EXPECT_EQ(squares.codes[0], 7504);
     EXPECT_EQ(squares.codes[1], 7505);
     EXPECT_EQ(squares.codes[2], 0);
 
-    const BlockBody body = reader.file.read_block_body(at, false);
+    const BlockBody body = reader.file.read_block_body(at, Family::Aro);
     EXPECT_EQ(body.digital_records[0], 100);  // the last point's record number
     EXPECT_EQ(body.volume, "0102");
     EXPECT_EQ(body.data_file, "LAB77DAT");
@@ -161,7 +157,6 @@ TEST(InventoryFile, AroBlockReadsBackEveryField) {
     EXPECT_FALSE(point.ends_track());
     reader.file.read_track_point(at, 4, point);
     EXPECT_TRUE(point.ends_track());
-    EXPECT_TRUE(reader.dialogs.boxes.empty());
 }
 
 TEST(InventoryFile, GivenRecordsAndMilesAreStoredAsGiven) {
@@ -169,7 +164,7 @@ TEST(InventoryFile, GivenRecordsAndMilesAreStoredAsGiven) {
     const Built built = Build(folder, kAroInput, "aro001");
     Reader reader;
     ASSERT_TRUE(reader.file.open(built.files.inventory, 24));
-    const BlockBody body = reader.file.read_block_body(LocationOf(built, "AB120002"), false);
+    const BlockBody body = reader.file.read_block_body(LocationOf(built, "AB120002"), Family::Aro);
     EXPECT_EQ(body.digital_records[0], 1200);
     EXPECT_EQ(body.miles[0], 812);
 }
@@ -197,7 +192,7 @@ END
     const std::int32_t at = reader.file.read_header().loc1st;
     EXPECT_EQ(at, 2);
 
-    const BlockBody body = reader.file.read_block_body(at, true);
+    const BlockBody body = reader.file.read_block_body(at, Family::Trk);
     EXPECT_EQ(body.digital_records[0], 10);
     EXPECT_EQ(body.miles[0], 4);
     for (int slot = 1; slot < 6; ++slot) {
@@ -211,7 +206,7 @@ END
     EXPECT_EQ(body.corner2_lon, 125);
 
     // One square per quadrant: 0-10S 0-10E, 10-20S 10-20W, 30-40N 120-130E, 0-10N 0-10W.
-    const SquareList squares = reader.file.read_squares(at, true);
+    const SquareList squares = reader.file.read_squares(at, Family::Trk);
     EXPECT_EQ(squares.capacity, 30);
     ASSERT_EQ(squares.count, 4);
     EXPECT_EQ(squares.codes[0], 1312);
@@ -219,7 +214,7 @@ END
     EXPECT_EQ(squares.codes[2], 5101);
     EXPECT_EQ(squares.codes[3], 7000);
     // The aro place of the squares holds the trk pairs instead.
-    EXPECT_NE(reader.file.read_squares(at, false).count, 4);
+    EXPECT_NE(reader.file.read_squares(at, Family::Aro).count, 4);
 }
 
 TEST(InventoryFile, WalkFollowsTheChainWhereverBlocksLie) {
@@ -270,10 +265,10 @@ TEST(InventoryFile, BlockWhoseFirstPointEndsTheTrack) {
     TrackPoint point;
     reader.file.read_track_point(at, 1, point);
     EXPECT_TRUE(point.ends_track());
-    const BlockBody body = reader.file.read_block_body(at, false);
+    const BlockBody body = reader.file.read_block_body(at, Family::Aro);
     EXPECT_EQ(body.digital_records[0], 0);
     EXPECT_EQ(body.miles[0], 0);
-    EXPECT_EQ(reader.file.read_squares(at, false).count, 0);
+    EXPECT_EQ(reader.file.read_squares(at, Family::Aro).count, 0);
     // The next block starts right after the end point.
     EXPECT_EQ(reader.file.read_block_head(at + 92).keld.substr(0, 4), "AB12");
 }
@@ -291,8 +286,8 @@ TEST(InventoryFile, HeaderOfVersionAndSortState) {
     EXPECT_EQ(header.loc1st, 0);
 }
 
-// Every read that leaves the file or the blocks ends through an "ERROR" box naming file and location.
-TEST(InventoryFile, ReadsOutOfBoundsEndTheRunThroughTheMessageBox) {
+// Every read that leaves the file or the blocks is an error naming file and location.
+TEST(InventoryFile, ReadsOutOfBoundsAreErrorsNamingFileAndLocation) {
     TempFolder folder;
     const Built built = Build(folder, kAroInput, "aro001");
     const std::string path = built.files.inventory;
@@ -328,7 +323,7 @@ TEST(InventoryFile, ReadsOutOfBoundsEndTheRunThroughTheMessageBox) {
         {"huge point number", path, 24, last_block, beyond, [&](InventoryFile& f, std::int32_t l) { f.read_track_point(l, 2147483647, point); }},
         {"point 0", path, 24, last_block, no_block, [&](InventoryFile& f, std::int32_t l) { f.read_track_point(l, 0, point); }},
         {"truncated header text", truncated, 24, last_block, beyond, [&](InventoryFile& f, std::int32_t l) { f.read_header_text(l, text); }},
-        {"truncated squares", truncated, 24, last_block, beyond, [](InventoryFile& f, std::int32_t l) { f.read_squares(l, true); }},
+        {"truncated squares", truncated, 24, last_block, beyond, [](InventoryFile& f, std::int32_t l) { f.read_squares(l, Family::Trk); }},
         {"empty file header", empty, 24, 1, beyond, [](InventoryFile& f, std::int32_t) { f.read_header(); }},
         {"hyd block head", hyd, 12, 2, no_layout, [](InventoryFile& f, std::int32_t l) { f.read_block_head(l); }},
         {"hyd track point", hyd, 12, 2, no_layout, [&](InventoryFile& f, std::int32_t l) { f.read_track_point(l, 1, point); }},
@@ -336,18 +331,18 @@ TEST(InventoryFile, ReadsOutOfBoundsEndTheRunThroughTheMessageBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reader reader;
-        reader.box.set_search_folder(folder.path() + "/");
-        reader.box.set_finish_name("SEARCH.FIN");
         ASSERT_TRUE(reader.file.open(c.file, c.record_length));
         std::string message = c.message;
         message.replace(message.find("%L"), 2, std::to_string(c.location));
         message += c.file;
-        EXPECT_THROW(c.read(reader.file, c.location), RunStop);
-        ASSERT_EQ(reader.dialogs.boxes.size(), 1u);
-        EXPECT_EQ(reader.dialogs.boxes[0].text, message);
-        EXPECT_EQ(reader.dialogs.boxes[0].caption, "INVENTORY ERROR!");
-        EXPECT_EQ(reader.dialogs.boxes[0].style.icon, platform::Icon::Stop);
-        EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "ERROR " + message + "\n");
+        try {
+            c.read(reader.file, c.location);
+            ADD_FAILURE() << "no error";
+        } catch (const SearchError& error) {
+            EXPECT_EQ(error.message, message);
+            EXPECT_EQ(error.caption, "INVENTORY ERROR!");
+            EXPECT_TRUE(error.boxed);
+        }
     }
 }
 
@@ -358,7 +353,7 @@ TEST(InventoryFile, HydInventoryOpensWithTwelveByteRecordsAndReadsItsHeader) {
     written.loc1st = 2;
     written.version = 40;
     written.DateSorted = 19980101;
-    const auto record = builder::EncodeHeader(written);
+    const auto record = EncodeHeader(written);
     const std::string path =
         folder.write("hyd001.inv", std::string(record.begin(), record.end()) + std::string(12 * 6, '\0'));
     Reader reader;

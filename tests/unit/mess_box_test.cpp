@@ -1,5 +1,5 @@
 // MESS_BOX: every kind with its buttons, icon and answers, the window echo and the finish file.
-#include "magscan/frame/mess_box.h"
+#include "magscan/app/mess_box.h"
 
 #include <gtest/gtest.h>
 

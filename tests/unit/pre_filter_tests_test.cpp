@@ -1,4 +1,4 @@
-#include "magscan/frame/pre_filter_tests.h"
+#include "magscan/inventory/pre_filter_tests.h"
 
 #include <gtest/gtest.h>
 

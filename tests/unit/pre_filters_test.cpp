@@ -1,5 +1,5 @@
 // The pre-filter chain on builder-made survey blocks.
-#include "magscan/frame/pre_filters.h"
+#include "magscan/inventory/pre_filters.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(ApplyPreFilters, IdentifierListsMoveTheWalkOnlyForKeldNumbers) {
     };
     SearchBench bench(ThreeSurveys());
     for (const auto& c : cases) {
-        CriteriaSet& criteria = bench.run.criteria;
+        CriteriaSet& criteria = bench.criteria;
         criteria = CriteriaSet{};
         criteria.Parameters = {1, 1, 1, 1, 1};
         UseIdList(criteria, {c.entry});
@@ -53,23 +53,23 @@ TEST(ApplyPreFilters, IdentifierListsMoveTheWalkOnlyForKeldNumbers) {
 }
 
 TEST(ApplyPreFilters, EachCriterionRejectsOnItsOwn) {
-    struct Case { const char* what; void (*set)(::Run&); const char* passes; const char* rejected; };
+    struct Case { const char* what; void (*set)(SearchBench&); const char* passes; const char* rejected; };
     const Case cases[] = {
-        {"project word", [](::Run& r) { r.criteria.ProjectWordFlag = GroupFlag::Include, r.criteria.ProjectWords[0] = "Ocean", r.criteria.ProjectWordCount = 1; },
+        {"project word", [](SearchBench& r) { r.criteria.ProjectWordFlag = GroupFlag::Include, r.criteria.ProjectWords[0] = "Ocean", r.criteria.ProjectWordCount = 1; },
          "AB010001", "AB010002"},
-        {"platform word", [](::Run& r) { r.criteria.PlatformWordFlag = GroupFlag::Exclude, r.criteria.PlatformWords[0] = "NAVAJO", r.criteria.PlatformWordCount = 1; },
+        {"platform word", [](SearchBench& r) { r.criteria.PlatformWordFlag = GroupFlag::Exclude, r.criteria.PlatformWords[0] = "NAVAJO", r.criteria.PlatformWordCount = 1; },
          "CD020001", "AB010001"},
-        {"years", [](::Run& r) { r.criteria.YearFlag = GroupFlag::Include, r.criteria.YearFrom = 1986, r.criteria.YearTo = 1990; },
+        {"years", [](SearchBench& r) { r.criteria.YearFlag = GroupFlag::Include, r.criteria.YearFrom = 1986, r.criteria.YearTo = 1990; },
          "CD020001", "AB010002"},
-        {"data kind", [](::Run& r) { r.criteria.DataKind = "ANAL", r.criteria.Parameters = {0, 1}; }, "CD020001", "AB010001"},
-        {"dates", [](::Run& r) { r.criteria.AddedFrom = 20000102, r.criteria.AddedTo = 20000131; }, "AB010002", "AB010001"},
-        {"squares", [](::Run& r) { r.criteria.PolygonFlag = GroupFlag::Include, r.criteria.SquareCodes = {5412}; }, "CD020001", "AB010001"},
-        {"volume", [](::Run& r) { r.VoldirFilter = "03  "; }, "AB010002", "CD020001"},
-        {"volume and directory", [](::Run& r) { r.VoldirFilter = "0301"; }, "AB010001", "AB010002"},
+        {"data kind", [](SearchBench& r) { r.criteria.DataKind = "ANAL", r.criteria.Parameters = {0, 1}; }, "CD020001", "AB010001"},
+        {"dates", [](SearchBench& r) { r.criteria.AddedFrom = 20000102, r.criteria.AddedTo = 20000131; }, "AB010002", "AB010001"},
+        {"squares", [](SearchBench& r) { r.criteria.PolygonFlag = GroupFlag::Include, r.criteria.SquareCodes = {5412}; }, "CD020001", "AB010001"},
+        {"volume", [](SearchBench& r) { r.VoldirFilter = "03  "; }, "AB010002", "CD020001"},
+        {"volume and directory", [](SearchBench& r) { r.VoldirFilter = "0301"; }, "AB010001", "AB010002"},
     };
     for (const auto& c : cases) {
         SearchBench bench(ThreeSurveys());
-        c.set(bench.run);
+        c.set(bench);
         EXPECT_EQ(bench.prefilter(c.passes), SurveyVerdict::Pass) << c.what;
         EXPECT_EQ(bench.prefilter(c.rejected), SurveyVerdict::Reject) << c.what;
     }
@@ -77,11 +77,11 @@ TEST(ApplyPreFilters, EachCriterionRejectsOnItsOwn) {
 
 TEST(ApplyPreFilters, SquaresOfTheBlockRecord) {
     SearchBench bench(ThreeSurveys());
-    bench.run.criteria.PolygonFlag = GroupFlag::Include;
+    bench.criteria.PolygonFlag = GroupFlag::Include;
     // 15 N 35 E lies in square 1103.
-    bench.run.criteria.SquareCodes = {1103};
+    bench.criteria.SquareCodes = {1103};
     EXPECT_EQ(bench.prefilter("AB010001"), SurveyVerdict::Pass);
-    bench.run.criteria.SquareCodes = {1104};
+    bench.criteria.SquareCodes = {1104};
     EXPECT_EQ(bench.prefilter("AB010001"), SurveyVerdict::Reject);
 }
 
@@ -98,7 +98,7 @@ TEST(ApplyPreFilters, ExactMatchUnderAnOtherFlagLeavesTheDataKindTestToDecide) {
     };
     SearchBench bench(ThreeSurveys());
     for (const auto& c : cases) {
-        CriteriaSet& criteria = bench.run.criteria;
+        CriteriaSet& criteria = bench.criteria;
         criteria = CriteriaSet{};
         criteria.Parameters = {1, 1, 1, 1, 1};
         UseIdList(criteria, {"AB010002"});
@@ -119,11 +119,11 @@ TEST(RemappedCodes, SurveysAddedAfterTheRunDateHoldDataNotAtKeld) {
     };
     SearchBench bench(ThreeSurveys());
     for (const auto& c : cases) {
-        bench.run.criteria.DataKind = c.kind;
-        EXPECT_EQ(RemappedCodes(bench.run, bench.head(c.keld)), c.codes) << c.kind << c.keld;
+        bench.criteria.DataKind = c.kind;
+        EXPECT_EQ(bench.codes(bench.head(c.keld)), c.codes) << c.kind << c.keld;
     }
-    bench.run.criteria.DataKind = "INCL";
-    bench.run.ctx.RunDate = 20000101;
-    EXPECT_EQ(RemappedCodes(bench.run, bench.head("AB010002")), (ComponentCodes{8, 8, 8, 0, 0}));
-    EXPECT_EQ(RemappedCodes(bench.run, bench.head("AB010001")), (ComponentCodes{1, 2, 0, 4, 5}));
+    bench.criteria.DataKind = "INCL";
+    bench.run_date = 20000101;
+    EXPECT_EQ(bench.codes(bench.head("AB010002")), (ComponentCodes{8, 8, 8, 0, 0}));
+    EXPECT_EQ(bench.codes(bench.head("AB010001")), (ComponentCodes{1, 2, 0, 4, 5}));
 }

@@ -1,11 +1,11 @@
 // The command line of a run: the fields it fills, the folders it derives, the errors it stops on.
-#include "magscan/frame/command_line.h"
+#include "magscan/app/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "magscan/frame/mess_box.h"
+#include "magscan/app/mess_box.h"
 #include "platform/clock.h"
 #include "tests/unit/fake_platform.h"
 #include "tests/support/scoped_env.h"

@@ -1,4 +1,4 @@
-#include "magscan/frame/summary.h"
+#include "magscan/inventory/search_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 
 #include <sstream>
 
-#include "magscan/frame/run.h"
+#include "magscan/app/run.h"
+#include "magscan/app/search_ending.h"
 #include "fake_platform.h"
 #include "temp_folder.h"
 
@@ -77,11 +78,11 @@ TEST_F(SummaryTest, HeaderAndPolygonRecordsOfTheResultsFile) {
 
 TEST_F(SummaryTest, ProjectsTotalsAndSizeInAllThreeOutputs) {
     use_codes("AB01 Arctic Basin   \nCD02 Cape Shelf\nZZZZ Other projects\n");
-    WriteSummaryHeadings(run);
-    AccountSurvey(run, "AB010001", "SURV1   ", Values({812.0f, 812.0f, 812.0f, 0.0f, 812.0f, 0.0f}, 4210));
-    AccountSurvey(run, "AB010002", "SURV2   ", Values({10.5f, 2.5f, -2.5f, 0.4f, 0.0f, 3.0f}, 90));
-    AccountSurvey(run, "XY990001", "SURV3   ", Values({1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 7));
-    AccountSurvey(run, "AB010003", "SURV4   ", Values({2.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 3));
+    run.summary.write_headings();
+    run.summary.account("AB010001", "SURV1   ", Values({812.0f, 812.0f, 812.0f, 0.0f, 812.0f, 0.0f}, 4210));
+    run.summary.account("AB010002", "SURV2   ", Values({10.5f, 2.5f, -2.5f, 0.4f, 0.0f, 3.0f}, 90));
+    run.summary.account("XY990001", "SURV3   ", Values({1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 7));
+    run.summary.account("AB010003", "SURV4   ", Values({2.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 3));
     const std::string message = FinishWithData(run);
     close_all();
 
@@ -124,24 +125,24 @@ TEST_F(SummaryTest, ProjectsTotalsAndSizeInAllThreeOutputs) {
 
 TEST_F(SummaryTest, SizeMessageOfLargeSearches) {
     use_codes("ZZZZ Unlisted\n");
-    WriteSummaryHeadings(run);
-    AccountSurvey(run, "AB010001", "S", Values({}, 12345678));
-    AccountSurvey(run, "AB010002", "S", Values({}, 1));
+    run.summary.write_headings();
+    run.summary.account("AB010001", "S", Values({}, 12345678));
+    run.summary.account("AB010002", "S", Values({}, 1));
     EXPECT_EQ(FinishWithData(run), "1234.6 Megabytes needed to store ASCII AEROMAG data from this SEARCH ");
 }
 
 TEST_F(SummaryTest, SizeTooWideForItsFieldShowsAsterisks) {
     use_codes("ZZZZ Unlisted\n");
-    WriteSummaryHeadings(run);
-    AccountSurvey(run, "AB010001", "S", Values({}, 123456789));
+    run.summary.write_headings();
+    run.summary.account("AB010001", "S", Values({}, 123456789));
     EXPECT_EQ(FinishWithData(run), "****** Megabytes needed to store ASCII AEROMAG data from this SEARCH ");
 }
 
 TEST_F(SummaryTest, CodesFileWithoutEndLineNamesWithBlanks) {
     use_codes("AB01 Arctic Basin\n");
-    WriteSummaryHeadings(run);
-    AccountSurvey(run, "CD020001", "S", Values({}, 0));
-    AccountSurvey(run, "AB010001", "S", Values({}, 0));
+    run.summary.write_headings();
+    run.summary.account("CD020001", "S", Values({}, 0));
+    run.summary.account("AB010001", "S", Values({}, 0));
     FinishWithData(run);
     close_all();
     const auto lines = concise();
@@ -153,8 +154,8 @@ TEST_F(SummaryTest, CodesFileWithoutEndLineNamesWithBlanks) {
 TEST_F(SummaryTest, TrailerCarriesBothBoxes) {
     use_codes("ZZZZ Unlisted\n");
     run.criteria.AreaBox = {45.5f, 40.0f, -70.25f, -60.0f, false};
-    WriteSummaryHeadings(run);
-    AccountSurvey(run, "AB010001", "S", Values({}, 5));
+    run.summary.write_headings();
+    run.summary.account("AB010001", "S", Values({}, 5));
     FinishWithData(run);
     close_all();
     const auto lines = results();
@@ -164,7 +165,7 @@ TEST_F(SummaryTest, TrailerCarriesBothBoxes) {
 }
 
 TEST_F(SummaryTest, NoDataEndingKeepsTheBoxesAsTheyStand) {
-    WriteSummaryHeadings(run);
+    run.summary.write_headings();
     FinishWithoutData(run);
     close_all();
     EXPECT_EQ(window.lines.back(), " No data with these criteria found");
@@ -178,8 +179,8 @@ TEST_F(SummaryTest, NoDataEndingKeepsTheBoxesAsTheyStand) {
 TEST_F(SummaryTest, AreasRunWritesNoTrailerAfterData) {
     use_codes("ZZZZ Unlisted\n");
     run.AreasRun = true;
-    WriteSummaryHeadings(run);
-    AccountSurvey(run, "AB010001", "S", Values({}, 5));
+    run.summary.write_headings();
+    run.summary.account("AB010001", "S", Values({}, 5));
     FinishWithData(run);
     close_all();
     EXPECT_TRUE(results().empty());

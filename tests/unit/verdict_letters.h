@@ -4,7 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "magscan/frame/pre_filters.h"
+#include "magscan/inventory/pre_filters.h"
 
 inline SurveyVerdict Verdict(char letter) {
     switch (letter) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "magscan/inventory/inventory_codec.h"
 #include "magscan/inventory/inventory_records.h"
 #include "tools/lib/survey_input.h"
 
@@ -43,7 +44,7 @@ struct InventoryPlan {
     std::vector<std::size_t> file_order;  // input indices in the order the blocks lie in the file
 };
 
-inline constexpr int kRecordLength = 24;
+inline constexpr int kRecordLength = inventory_layout::kRecordLength;
 
 // Records of a block with this many track points (the point ending the track not counted).
 std::int64_t BlockRecords(std::size_t point_count);
@@ -53,7 +54,6 @@ std::int64_t BlockRecords(std::size_t point_count);
 InventoryPlan PlanInventory(const std::vector<std::string>& kelds, const std::vector<std::size_t>& point_counts,
                             const BuildOptions& options);
 
-std::array<std::uint8_t, kRecordLength> EncodeHeader(const InventoryHeader& header);
 // The records of one block, ready to be written at plan.location.
 std::vector<std::uint8_t> EncodeBlock(const SurveyInput& survey, const BlockPlan& plan, Family family);
 

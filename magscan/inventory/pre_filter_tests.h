@@ -8,7 +8,7 @@
 
 #include "magscan/criteria/criteria_set.h"
 #include "magscan/format/family.h"
-#include "magscan/frame/pre_filters.h"
+#include "magscan/inventory/pre_filters.h"
 #include "magscan/inventory/inventory_records.h"
 
 // Scans the first `count` entries of `IdList` (8 characters each, ascending) for `identifier`.

@@ -1,7 +1,6 @@
-#include "magscan/frame/pre_filters.h"
+#include "magscan/inventory/pre_filters.h"
 
-#include "magscan/frame/pre_filter_tests.h"
-#include "magscan/frame/run.h"
+#include "magscan/inventory/pre_filter_tests.h"
 
 namespace {
 
@@ -16,24 +15,8 @@ std::int16_t NotAtKeld(std::int16_t code) {
     return code;
 }
 
-SurveyVerdict YearsOf(Run& run, std::int32_t location) {
-    std::int16_t first_year = 0, last_year = 0;
-    run.inventory.read_years(location, first_year, last_year);
-    return YearTest(first_year, last_year, run.criteria.YearFrom, run.criteria.YearTo);
-}
-
 bool InDateRange(const BlockHead& head, const CriteriaSet& criteria) {
     return head.date_added() >= criteria.AddedFrom && head.date_added() <= criteria.AddedTo;
-}
-
-// Only the "aro" and "trk" families store square lists; a block of any other family shares no
-// square with the criteria.
-SurveyVerdict SquaresOf(Run& run, std::int32_t location) {
-    const Family family = run.ctx.family();
-    if (family != Family::Aro && family != Family::Trk) return SurveyVerdict::Reject;
-    const bool trk = family == Family::Trk;
-    const SquareList squares = run.inventory.read_squares(location, trk);
-    return SquareTest(squares, trk ? 30 : 70, run.criteria.SquareCodes);
 }
 
 bool Active(GroupFlag flag) { return flag != GroupFlag::Absent; }
@@ -44,23 +27,35 @@ bool EndsChain(SurveyVerdict verdict) { return verdict != SurveyVerdict::Pass &&
 
 }  // namespace
 
-ComponentCodes RemappedCodes(const Run& run, const BlockHead& head) {
+ComponentCodes RemappedCodes(const BlockHead& head, KindOfData kind, std::int32_t RunDate) {
     ComponentCodes codes{};
     for (std::size_t i = 0; i < codes.size(); ++i)
         codes[i] = CodeDigit(i < head.availability.size() ? head.availability[i] : ' ');
-    const KindOfData kind = run.criteria.kind();
-    if (head.date_added() > run.ctx.RunDate && (kind == KindOfData::Including || kind == KindOfData::Only))
+    if (head.date_added() > RunDate && (kind == KindOfData::Including || kind == KindOfData::Only))
         for (auto& code : codes) code = NotAtKeld(code);
     return codes;
 }
 
+SurveyVerdict PreFilterChain::years(InventoryFile& inventory, std::int32_t location) const {
+    std::int16_t first_year = 0, last_year = 0;
+    inventory.read_years(location, first_year, last_year);
+    return YearTest(first_year, last_year, criteria_.YearFrom, criteria_.YearTo);
+}
+
+// Only the "aro" and "trk" families store square lists; a block of any other family shares no
+// square with the criteria.
+SurveyVerdict PreFilterChain::squares(InventoryFile& inventory, std::int32_t location) const {
+    if (family_ != Family::Aro && family_ != Family::Trk) return SurveyVerdict::Reject;
+    const SquareList squares = inventory.read_squares(location, family_);
+    return SquareTest(squares, squares.capacity, criteria_.SquareCodes);
+}
+
 // The chain in its fixed order; the first rejection ends it. The tests that decide by a verdict
 // set the chain's verdict, which the data-kind test reads.
-SurveyVerdict ApplyPreFilters(Run& run, std::int32_t location, const BlockHead& head, const HeaderText& text,
-                              const ComponentCodes& codes) {
+SurveyVerdict PreFilterChain::apply(InventoryFile& inventory, std::int32_t location, const BlockHead& head,
+                                    const HeaderText& text, const ComponentCodes& codes) const {
     using enum SurveyVerdict;
-    const CriteriaSet& criteria = run.criteria;
-    const Family family = run.ctx.family();
+    const CriteriaSet& criteria = criteria_;
     SurveyVerdict verdict = Pass;
     if (Active(criteria.SourceFlag)) {
         verdict = IdentifierListTest(head.keld, criteria.SourceFlag, criteria.IdList, criteria.SourceCount);
@@ -76,22 +71,22 @@ SurveyVerdict ApplyPreFilters(Run& run, std::int32_t location, const BlockHead& 
         if (verdict != Pass) return Reject;
     }
     if (Active(criteria.ProjectWordFlag)) {
-        verdict = TextWordTest(HeaderWord::Project, family, text, criteria.ProjectWords, criteria.ProjectWordCount,
+        verdict = TextWordTest(HeaderWord::Project, family_, text, criteria.ProjectWords, criteria.ProjectWordCount,
                                criteria.ProjectWordFlag);
         if (verdict != Pass) return Reject;
     }
     if (Active(criteria.PlatformWordFlag)) {
-        verdict = TextWordTest(HeaderWord::Platform, family, text, criteria.PlatformWords,
+        verdict = TextWordTest(HeaderWord::Platform, family_, text, criteria.PlatformWords,
                                criteria.PlatformWordCount, criteria.PlatformWordFlag);
         if (verdict != Pass) return Reject;
     }
-    if (Active(criteria.YearFlag) && YearsOf(run, location) == Reject) return Reject;
+    if (Active(criteria.YearFlag) && years(inventory, location) == Reject) return Reject;
     if (Active(criteria.ParameterMode)) {
         verdict = DataKindTest(criteria.kind(), criteria.ParameterMode, criteria.Parameters, codes, verdict);
         if (verdict == Reject) return Reject;
     }
     if (!InDateRange(head, criteria)) return Reject;
-    if (Active(criteria.PolygonFlag) && SquaresOf(run, location) == Reject) return Reject;
-    if (run.VoldirFilter != "    " && !VolumeMatches(run.VoldirFilter, head.volume)) return Reject;
+    if (Active(criteria.PolygonFlag) && squares(inventory, location) == Reject) return Reject;
+    if (voldir_filter_ != "    " && !VolumeMatches(voldir_filter_, head.volume)) return Reject;
     return Pass;
 }

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "magscan/frame/run_sequence.h"
+#include "magscan/app/run_sequence.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,4 +1,4 @@
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,16 +7,13 @@
 #include <random>
 
 #include "magscan/format/fixed_format.h"
-#include "magscan/inventory/inventory_file.h"
-#include "magscan/inventory/little_endian.h"
+#include "magscan/inventory/codes_file.h"
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/track_geometry.h"
 
 namespace builder {
 namespace {
 
-using little_endian::put_i2;
-using little_endian::put_i4;
 
 std::string keld_key(const std::string& keld) { return fixed::A(keld, 8); }
 
@@ -46,91 +43,86 @@ std::vector<std::size_t> file_order(const std::vector<std::size_t>& chain, const
     return order;
 }
 
-void put_text(std::uint8_t* p, const std::string& text, std::size_t width) {
-    const std::string field = fixed::A(text, static_cast<int>(width));
-    std::copy(field.begin(), field.end(), p);
-}
-
 std::uint8_t* record_at(std::vector<std::uint8_t>& block, std::int64_t record) {
     return block.data() + record * kRecordLength;
 }
 
-void encode_head(const SurveyInput& s, const BlockPlan& plan, std::vector<std::uint8_t>& block) {
-    std::uint8_t* head = record_at(block, 0);
-    put_i4(head, plan.location);  // the first two and the fifth number are not read by the search
-    put_i4(head + 4, static_cast<std::int32_t>(block.size() / kRecordLength));
-    put_i4(head + 8, plan.next);
-    put_i4(head + 12, plan.skip);
-    put_i4(head + 20, s.date_added);
+BlockHead HeadOf(const SurveyInput& s, const BlockPlan& plan, std::int64_t records) {
+    BlockHead head;
+    // The first two numbers are not read by the search: the block's own location and its size.
+    head.numbers = {plan.location, static_cast<std::int32_t>(records), plan.next, plan.skip, 0, s.date_added};
+    head.keld = s.keld;
+    head.survey_id = s.survey_id;
+    head.availability = s.availability;
+    head.volume = s.volume;
+    return head;
+}
 
-    std::uint8_t* second = record_at(block, 1);
-    put_text(second, s.keld, 8);
-    put_text(second + 8, s.survey_id, 8);
-    put_i4(second + 16, s.digital_records);
-    put_i4(second + 20, s.track_miles);
-
-    std::uint8_t* third = record_at(block, 2);
-    put_text(third, s.availability, 12);
-    put_text(third + 12, s.volume, 4);
-    put_text(third + 16, s.data_file, 8);
-
+BlockBody BodyOf(const SurveyInput& s) {
+    BlockBody body;
+    body.digital_records[0] = s.digital_records;
+    body.miles[0] = s.track_miles;
+    for (int slot = 1; slot < 6; ++slot) {
+        body.digital_records[slot] = s.trk_pairs[2 * (slot - 1)];
+        body.miles[slot] = s.trk_pairs[2 * (slot - 1) + 1];
+    }
+    body.trk_flags = s.trk_flags;
+    body.volume = s.volume;
+    body.data_file = s.data_file;
     const Corners corners = TrackCorners(s.points);
-    std::uint8_t* fourth = record_at(block, 3);
-    put_i2(fourth, corners.lat1);
-    put_i2(fourth + 2, corners.lat2);
-    put_i2(fourth + 4, corners.lon1);
-    put_i2(fourth + 6, corners.lon2);
-    put_i2(fourth + 8, s.first_year);
-    put_i2(fourth + 10, s.last_year);
+    body.corner1_lat = corners.lat1;
+    body.corner2_lat = corners.lat2;
+    body.corner1_lon = corners.lon1;
+    body.corner2_lon = corners.lon2;
+    body.first_year = s.first_year;
+    body.last_year = s.last_year;
+    return body;
 }
 
-void encode_trk_pairs(const SurveyInput& s, std::vector<std::uint8_t>& block) {
-    std::uint8_t* p = record_at(block, 4);
-    for (std::size_t i = 0; i < s.trk_pairs.size(); ++i) put_i4(p + 4 * i, s.trk_pairs[i]);
-    put_text(p + 48, s.trk_flags, 20);  // after the two numbers the search ignores
-}
-
-void encode_squares(const SurveyInput& s, Family family, std::vector<std::uint8_t>& block) {
+SquareList SquaresOf(const SurveyInput& s, Family family) {
     const std::vector<std::int16_t> codes = TrackSquares(s.points);
     if (codes.size() > static_cast<std::size_t>(SquareCapacity(family)))
         throw InputError("survey " + s.keld + " covers more 10-degree squares than its block holds");
-    std::uint8_t* p = record_at(block, family == Family::Trk ? 8 : 5);
-    put_i2(p, static_cast<std::int16_t>(codes.size()));
-    for (std::size_t i = 0; i < codes.size(); ++i) put_i2(p + 2 + 2 * i, codes[i]);
+    SquareList squares;
+    squares.count = static_cast<std::int16_t>(codes.size());
+    std::copy(codes.begin(), codes.end(), squares.codes.begin());
+    return squares;
 }
 
-void encode_header_text(const SurveyInput& s, std::vector<std::uint8_t>& block) {
-    std::uint8_t* p = record_at(block, 11);
-    for (std::size_t line = 0; line < kHeaderLineCount; ++line) {
-        put_text(p, line < s.header_lines.size() ? s.header_lines[line] : std::string(), kHeaderLineLength);
-        p += kHeaderLineLength;
-    }
+HeaderText TextOf(const SurveyInput& s) {
+    HeaderText text;
+    for (std::size_t line = 0; line < text.size(); ++line)
+        text[line] = line < s.header_lines.size() ? s.header_lines[line] : std::string();
+    return text;
 }
 
-void encode_point(std::uint8_t* p, std::int32_t number, const PointInput& point) {
-    put_i4(p, number);
-    std::copy(point.code.begin(), point.code.end(), p + 4);
-    put_i2(p + 10, point.stretch);
-    put_i4(p + 12, point.lat);
-    put_i4(p + 16, point.lon);
-    put_i4(p + 20, point.record);
+TrackPoint PointOf(std::int32_t number, const PointInput& input) {
+    TrackPoint point;
+    point.number = number;
+    point.code = input.code;
+    point.stretch = input.stretch;
+    point.lat = input.lat;
+    point.lon = input.lon;
+    point.record = input.record;
+    return point;
 }
 
-void encode_track(const SurveyInput& s, std::vector<std::uint8_t>& block) {
+// The points in order, then the point whose code is "999999" that ends the track.
+void EncodeTrack(const SurveyInput& s, std::vector<std::uint8_t>& block) {
     std::int32_t number = 1;
     for (const auto& point : s.points) {
-        encode_point(record_at(block, kFirstTrackRecord - 1 + number), number, point);
+        EncodeTrackPoint(PointOf(number, point), record_at(block, inventory_layout::kFirstTrackRecord - 1 + number));
         ++number;
     }
     PointInput end;
     end.code = {'9', '9', '9', '9', '9', '9'};
-    encode_point(record_at(block, kFirstTrackRecord - 1 + number), number, end);
+    EncodeTrackPoint(PointOf(number, end), record_at(block, inventory_layout::kFirstTrackRecord - 1 + number));
 }
 
 }  // namespace
 
 std::int64_t BlockRecords(std::size_t point_count) {
-    return kSmallestBlockRecords + static_cast<std::int64_t>(point_count);
+    return inventory_layout::kSmallestBlockRecords + static_cast<std::int64_t>(point_count);
 }
 
 InventoryPlan PlanInventory(const std::vector<std::string>& kelds, const std::vector<std::size_t>& point_counts,
@@ -170,23 +162,14 @@ InventoryPlan PlanInventory(const std::vector<std::string>& kelds, const std::ve
     return plan;
 }
 
-std::array<std::uint8_t, kRecordLength> EncodeHeader(const InventoryHeader& header) {
-    std::array<std::uint8_t, kRecordLength> record{};
-    put_i4(record.data(), header.loceof);
-    put_i4(record.data() + 4, header.loc1st);
-    put_i4(record.data() + 8, header.unnamed);
-    put_i4(record.data() + 12, header.version);
-    put_i4(record.data() + 16, header.DateSorted);
-    return record;
-}
-
 std::vector<std::uint8_t> EncodeBlock(const SurveyInput& survey, const BlockPlan& plan, Family family) {
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(BlockRecords(survey.points.size())) * kRecordLength, 0);
-    encode_head(survey, plan, block);
-    if (family == Family::Trk) encode_trk_pairs(survey, block);
-    encode_squares(survey, family, block);
-    encode_header_text(survey, block);
-    encode_track(survey, block);
+    const std::int64_t records = BlockRecords(survey.points.size());
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(records) * kRecordLength, 0);
+    EncodeBlockHead(HeadOf(survey, plan, records), block.data());
+    EncodeBlockBody(BodyOf(survey), family, block.data());
+    EncodeSquares(SquaresOf(survey, family), family, block.data());
+    EncodeHeaderText(TextOf(survey), block.data());
+    EncodeTrack(survey, block);
     return block;
 }
 
@@ -208,14 +191,14 @@ InventoryPlan WriteInventory(const InventoryInput& input, const BuildOptions& op
 }
 
 void WriteCodes(const InventoryInput& input, std::ostream& out) {
-    for (const auto& project : input.projects) out << fixed::A(project.code, 4) << ' ' << fixed::A(project.name, 15) << '\n';
-    out << "ZZZZ " << fixed::A(input.unlisted_name, 15) << '\n';
+    for (const auto& project : input.projects) out << CodesLine(project.code, project.name) << '\n';
+    out << CodesLine(kUnlistedProjectCode, input.unlisted_name) << '\n';
 }
 
 Family FamilyOf(const std::string& database) {
     if (database.size() > 6) throw InputError("data base code '" + database + "' is longer than 6 characters");
-    if (database.rfind("aro", 0) == 0) return Family::Aro;
-    if (database.rfind("trk", 0) == 0) return Family::Trk;
+    const Family family = ::FamilyOf(database);
+    if (family == Family::Aro || family == Family::Trk) return family;
     throw InputError("data base code '" + database + "' begins with neither \"aro\" nor \"trk\"");
 }
 
