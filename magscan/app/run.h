@@ -43,3 +43,14 @@ struct Run {
 
     SearchSummary summary{outputs(), codes_file};
 };
+
+// Runs one step of the run: an error the step raises ends the run as every error does, shown in
+// the window and its box and written to the finish file, then the stop (RunStop).
+template <typename Step>
+void RunStep(Run& run, Step step) {
+    try {
+        step();
+    } catch (const SearchError& error) {
+        run.box.fail(error);
+    }
+}

@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "magscan/app/areas_run.h"
 #include "magscan/app/banner.h"
 #include "magscan/app/command_line.h"
 #include "magscan/app/load_criteria.h"
 #include "magscan/app/run.h"
 #include "magscan/app/search_ending.h"
 #include "magscan/app/search_setup.h"
-#include "magscan/areas/area_files.h"
 #include "magscan/format/captions.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/format/search_paths.h"
@@ -140,7 +140,7 @@ void Search(Run& run, const std::vector<std::string>& args) {
     run.summary.write_headings();
     if (!run.AreasRun && run.criteria.PolygonFlag == GroupFlag::Include &&
         run.criteria.SubsetFlag != GroupFlag::Include)
-        run.area_list_in_use = FindAreaFile(run);
+        run.area_list_in_use = UseAreaFile(run);
     if (run.ctx.DebugMode) run.window.write_line(free_form("START SEARCHIN HEADERS"));
     Walk(run);
     Ending(run);
@@ -151,11 +151,7 @@ void Search(Run& run, const std::vector<std::string>& args) {
 void RunSearch(const std::vector<std::string>& args, platform::TextWindow& window, platform::Dialogs& dialogs) {
     Run run(window, dialogs);
     try {
-        try {
-            Search(run, args);
-        } catch (const SearchError& error) {
-            run.box.fail(error);
-        }
+        RunStep(run, [&] { Search(run, args); });
     } catch (const RunStop&) {
         // The run has said how it ended; its files close as the run object goes.
     }

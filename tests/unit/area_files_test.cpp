@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "magscan/areas/area_files.h"
+#include "magscan/app/areas_run.h"
 #include "magscan/areas/area_lines.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
@@ -66,7 +66,7 @@ public:
     // Runs ReadAreaDefinition; false when it stopped the run.
     bool read_definition() {
         try {
-            ReadAreaDefinition(run, area_key, run.criteria.PolygonFlag);
+            RunStep(run, [&] { ReadAreaDefinition(run, area_key, run.criteria.PolygonFlag); });
         } catch (const RunStop&) {
             return false;
         }
@@ -201,7 +201,7 @@ TEST(ReadAreaDefinition, AFailedRunCreatesNoAreaFile) {
     EXPECT_FALSE(std::filesystem::exists(area.run.ctx.PathWork + "aro00109.are"));
 }
 
-// ---- FindAreaFile ----------------------------------------------------------------------------
+// ---- UseAreaFile ----------------------------------------------------------------------------
 
 // A criteria polygon set straight into the store.
 void SetCriteriaPolygons(CriteriaSet& criteria, const std::vector<std::vector<float>>& polygons) {
@@ -233,54 +233,54 @@ std::string NextLine(TextInput& input) {
     return input.next_line(line) ? line : "<end>";
 }
 
-TEST(FindAreaFile, UsesTheAreaFileOfTheFirstAreaEnclosingEveryCriteriaVertex) {
+TEST(UseAreaFile, UsesTheAreaFileOfTheFirstAreaEnclosingEveryCriteriaVertex) {
     AreaRun area("DEBUG1");
     area.write_arf(ThreeAreas());
     area.folder.write("inv/aro00102.are", AreaFile("aro00102", kDateSorted, {"     17", "    312"}));
     SetCriteriaPolygons(area.run.criteria, {kInsideSecond, {4, 52, 54, 52, 54.5f, 54, 54.5f, 54, 54}});
 
-    ASSERT_TRUE(FindAreaFile(area.run));
+    ASSERT_TRUE(UseAreaFile(area.run));
     EXPECT_EQ(NextLine(area.run.AreaLocationList), "     17");
     EXPECT_EQ(NextLine(area.run.AreaLocationList), "    312");
     EXPECT_EQ(area.window.lines, (std::vector<std::string>{" aro00101    4 arf!", " aro00102    4 arf!",
                                                            " Use AREAS file:aro00102.arf.arf.are!!!"}));
 }
 
-TEST(FindAreaFile, OutsideDebugModeItWritesNothing) {
+TEST(UseAreaFile, OutsideDebugModeItWritesNothing) {
     for (const bool usable : {true, false}) {
         AreaRun area("SRCH01");
         area.write_arf(ThreeAreas());
         if (usable) area.folder.write("inv/aro00102.are", AreaFile("aro00102", kDateSorted, {"     17"}));
         SetCriteriaPolygons(area.run.criteria, {kInsideSecond});
-        EXPECT_EQ(FindAreaFile(area.run), usable);
+        EXPECT_EQ(UseAreaFile(area.run), usable);
         EXPECT_TRUE(area.window.lines.empty());
         EXPECT_TRUE(area.dialogs.boxes.empty());
     }
 }
 
-TEST(FindAreaFile, OneCriteriaVertexOutsideRejectsTheArea) {
+TEST(UseAreaFile, OneCriteriaVertexOutsideRejectsTheArea) {
     AreaRun area("DEBUG1");
     area.write_arf(ThreeAreas());
     area.folder.write("inv/aro00102.are", AreaFile("aro00102", kDateSorted, {"     17"}));
     area.folder.write("inv/aro00103.are", AreaFile("aro00103", kDateSorted, {"     99"}));
     SetCriteriaPolygons(area.run.criteria, {kInsideSecond, {3, 51, 51, 51, 56, 53, 52}});
-    ASSERT_TRUE(FindAreaFile(area.run));
+    ASSERT_TRUE(UseAreaFile(area.run));
     EXPECT_EQ(area.window.lines.back(), " Use AREAS file:aro00103.arf.arf.are!!!");
     EXPECT_EQ(NextLine(area.run.AreaLocationList), "     99");
 }
 
-TEST(FindAreaFile, AWrappedAreaEnclosesPolygonsOnBothSidesOfTheMeridian) {
+TEST(UseAreaFile, AWrappedAreaEnclosesPolygonsOnBothSidesOfTheMeridian) {
     AreaRun area("DEBUG1");
     area.write_arf({Header("aro00107", -4), Vertex(10, 170), Vertex(10, 190), Vertex(20, 190), Vertex(20, 170)});
     area.folder.write("inv/aro00107.are", Lines({AreaFileHeaderLine("aro00107", kDateSorted, -4), Vertex(10, 170),
                                                  Vertex(10, 190), Vertex(20, 190), Vertex(20, 170), "     17"}));
     // An unwrapped polygon east of the meridian and a wrapped one across it (0..360 form).
     SetCriteriaPolygons(area.run.criteria, {{3, 12, -178, 12, -175, 15, -176}, {-3, 12, 175, 12, 185, 15, 180}});
-    ASSERT_TRUE(FindAreaFile(area.run));
+    ASSERT_TRUE(UseAreaFile(area.run));
     EXPECT_EQ(NextLine(area.run.AreaLocationList), "     17");
 }
 
-TEST(FindAreaFile, AnAreaOfMoreThanThirtyVerticesIsUsed) {
+TEST(UseAreaFile, AnAreaOfMoreThanThirtyVerticesIsUsed) {
     // A 40-gon approximating a circle of radius 5 around (50, 50).
     std::vector<std::string> lines = {Header("aro00140", 40)};
     for (int k = 0; k < 40; ++k) {
@@ -294,11 +294,11 @@ TEST(FindAreaFile, AnAreaOfMoreThanThirtyVerticesIsUsed) {
     file.push_back("     17");
     area.folder.write("inv/aro00140.are", Lines(file));
     SetCriteriaPolygons(area.run.criteria, {kInsideSecond});
-    ASSERT_TRUE(FindAreaFile(area.run));
+    ASSERT_TRUE(UseAreaFile(area.run));
     EXPECT_EQ(NextLine(area.run.AreaLocationList), "     17");
 }
 
-TEST(FindAreaFile, EveryProblemFallsBackWithItsDebugLine) {
+TEST(UseAreaFile, EveryProblemFallsBackWithItsDebugLine) {
     struct Case {
         const char* name;
         std::vector<std::string> arf;  // empty: no area definition file
@@ -330,7 +330,7 @@ TEST(FindAreaFile, EveryProblemFallsBackWithItsDebugLine) {
         if (!c.area_file.empty()) area.folder.write("inv/aro00102.are", c.area_file);
         SetCriteriaPolygons(area.run.criteria, c.polygon.empty() ? std::vector<std::vector<float>>{}
                                                                  : std::vector<std::vector<float>>{c.polygon});
-        EXPECT_FALSE(FindAreaFile(area.run)) << c.name;
+        EXPECT_FALSE(UseAreaFile(area.run)) << c.name;
         EXPECT_FALSE(area.run.AreaLocationList.is_open()) << c.name;
         EXPECT_TRUE(area.dialogs.boxes.empty()) << c.name;
         const auto& lines = area.window.lines;
@@ -343,12 +343,12 @@ TEST(FindAreaFile, EveryProblemFallsBackWithItsDebugLine) {
     }
 }
 
-TEST(FindAreaFile, AShortAreaKeyNamesAnAreaFileWithItsTrailingBlanks) {
+TEST(UseAreaFile, AShortAreaKeyNamesAnAreaFileWithItsTrailingBlanks) {
     AreaRun area("DEBUG1");
     area.write_arf(SquareArea("aro001a", 50, 50, 5));
     area.folder.write("inv/aro001a .are", AreaFile("aro001a ", kDateSorted, {"     17"}));
     SetCriteriaPolygons(area.run.criteria, {kInsideSecond});
-    ASSERT_TRUE(FindAreaFile(area.run));
+    ASSERT_TRUE(UseAreaFile(area.run));
     EXPECT_EQ(NextLine(area.run.AreaLocationList), "     17");
 }
 

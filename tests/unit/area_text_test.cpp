@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "magscan/areas/area_files.h"
+#include "magscan/app/areas_run.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
 #include "temp_folder.h"

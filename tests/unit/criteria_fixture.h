@@ -44,11 +44,7 @@ public:
         folder.write(key_ + ".cri", FileText(criteria_lines));
         run.criteria_file.open(criteria_path());
         try {
-            try {
-                LoadCriteria(run);
-            } catch (const SearchError& error) {
-                run.box.fail(error);
-            }
+            RunStep(run, [&] { LoadCriteria(run); });
         } catch (const RunStop&) {
             stopped = true;
         }
