@@ -16,8 +16,8 @@
 
 namespace {
 
-using testing_support::TempFolder;
-using testing_support::read_file;
+using test_support::TempFolder;
+using test_support::read_file;
 using Lines = std::vector<std::string>;
 
 constexpr std::int32_t kDateSorted = 20251231;

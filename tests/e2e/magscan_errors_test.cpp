@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_support::TempFolder;
+using test_support::TempFolder;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kInventoryText = R"(PROJECT AB12 North Sea Aero
@@ -66,7 +66,7 @@ struct SearchFolders {
         root.write("inv/hyd001.inv", std::string(first.begin(), first.end()) + std::string(12 * (records - 2), '\0'));
         root.write("inv/hyd001.cod", "ZZZZ\n");
     }
-    std::string finish(const std::string& key) const { return testing_support::read_file(root / ("work/" + key + "/SEARCH.FIN")); }
+    std::string finish(const std::string& key) const { return test_support::read_file(root / ("work/" + key + "/SEARCH.FIN")); }
 };
 
 Lines Echo(const std::string& message, int times) {
@@ -83,7 +83,7 @@ TEST(MagscanErrors, FewerThanFourArgumentsLeaveTheFinishFileInTheCurrentFolder) 
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.window, e2e::Text(Echo(message, 2)));
         EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
-        EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "ERROR " + message + "\n");
+        EXPECT_EQ(test_support::read_file(folder / "SEARCH.FIN"), "ERROR " + message + "\n");
     }
 }
 
@@ -186,7 +186,7 @@ TEST(MagscanErrors, InventoryHeaderChecks) {
 }
 
 void PatchNumber(const std::string& path, std::int64_t record, int offset, std::int32_t value) {
-    std::string bytes = testing_support::read_file(path);
+    std::string bytes = test_support::read_file(path);
     little_endian::put_i4(reinterpret_cast<std::uint8_t*>(bytes.data()) + (record - 1) * 24 + offset, value);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

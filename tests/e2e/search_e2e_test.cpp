@@ -9,7 +9,7 @@
 
 namespace {
 
-using testing_support::read_file;
+using test_support::read_file;
 
 const std::string kData = std::string(TALVEN_TEST_DATA) + "/search/";
 
@@ -44,7 +44,7 @@ protected:
         folder.write("work/" + name, read_file(kData + "inputs/" + name));
     }
 
-    testing_support::TempFolder folder;
+    test_support::TempFolder folder;
     std::string boxes;  // the message boxes of the last run, one line each
 };
 

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/polygon_values.h"
+#include "tests/magscan/support/polygon_values.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "tests/magscan/support/fake_platform.h"
 #include "magscan/app/areas_run.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(AreaText, MalformedInputNamesTheFileAndLine) {
 
 // What the tool writes is what an AREAS run reads.
 TEST(AreaText, TheAreasRunLoadsWhatTheToolWrites) {
-    TempFolder folder;
+    test_support::TempFolder folder;
     std::string arf;
     for (const std::string& line :
          DefinitionLines("AREA aro00101\n1 1\n1 2\n2 2\nEND\nAREA aro00102\n10 170\n10 -170\n15 -175.5\nEND\n"))
@@ -122,7 +122,7 @@ TEST(AreaText, TheAreasRunLoadsWhatTheToolWrites) {
     run.ctx.DataBase = "aro001";
     run.ctx.SearchKey = "ARO00102";
     run.ctx.SearchKeyLength = 8;
-    run.ctx.PathInv = run.ctx.PathWork = folder.path();
+    run.ctx.PathInv = run.ctx.PathWork = folder.at("");
     run.header.DateSorted = 20260101;
     std::string key;
     ReadAreaDefinition(run, key, run.criteria.PolygonFlag);

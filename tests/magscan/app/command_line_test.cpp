@@ -7,9 +7,9 @@
 
 #include "magscan/app/mess_box.h"
 #include "platform/clock.h"
-#include "tests/unit/fake_platform.h"
+#include "tests/magscan/support/fake_platform.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(CommandLine, GetKeyedArgumentGivesTheFullLengthOrMinusOne) {
 }
 
 TEST(CommandLine, CreatesAMissingSearchFolderInsideAnExistingWorkFolder) {
-    testing_support::TempFolder folder;
+    test_support::TempFolder folder;
     CommandLine line;
     line.read({"aro001", "SRCH01", folder.path(), folder.path()});
     EXPECT_TRUE(std::filesystem::is_directory(folder / "SRCH01"));
@@ -122,7 +122,7 @@ TEST(CommandLine, CreatesAMissingSearchFolderInsideAnExistingWorkFolder) {
 }
 
 TEST(CommandLine, RunDateIsTheLocalDateOrItsOverride) {
-    testing_support::ScopedEnv env;
+    test_support::ScopedEnv env;
     env.set("TALVEN_RUN_DATE", "20260704");
     EXPECT_EQ(platform::local_date(), 20260704);
     env.clear("TALVEN_RUN_DATE");

@@ -1,22 +1,18 @@
 #pragma once
-// One criteria load in a temporary work folder, with the window, the boxes and both lists captured.
+// One LoadCriteria step of a run in a temporary work folder, with the window, the boxes and both
+// lists captured.
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "tests/magscan/support/fake_platform.h"
+#include "tests/magscan/support/parsed_criteria.h"
 #include "magscan/app/load_criteria.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
-// The lines joined with line ends, as a criteria or results file holds them.
-inline std::string FileText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text.append(line).append("\n");
-    return text;
-}
 
 inline std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -33,10 +29,10 @@ public:
         run.ctx.DataBase = fixed::A(data_base, 6);
         run.ctx.SearchKey = fixed::A(key, 8);
         run.ctx.SearchKeyLength = static_cast<int>(key.size());
-        run.ctx.PathWork = folder.path();
+        run.ctx.PathWork = folder.at("");
         run.ctx.RunDate = run_date;
-        run.complete_list.create(folder.path() + "list.lsl");
-        run.concise_list.create(folder.path() + "list.lss");
+        run.complete_list.create(folder.at("") + "list.lsl");
+        run.concise_list.create(folder.at("") + "list.lss");
     }
 
     // Writes the criteria file, loads it and closes both lists; `stopped` tells whether the run ended.
@@ -52,11 +48,11 @@ public:
         run.concise_list.close();
     }
 
-    std::string criteria_path() const { return folder.path() + key_ + ".cri"; }
+    std::string criteria_path() const { return folder.at("") + key_ + ".cri"; }
     std::vector<std::string> complete_list() const { return SplitLines(folder.read("list.lsl")); }
     std::vector<std::string> concise_list() const { return SplitLines(folder.read("list.lss")); }
 
-    TempFolder folder;
+    test_support::TempFolder folder;
     FakeWindow window;
     FakeDialogs dialogs;
     Run run{window, dialogs};

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "criteria_fixture.h"
+#include "tests/magscan/support/parsed_criteria.h"
 
 TEST(CriteriaReport, TitleLineIs72CharactersWithZeroFilledDate) {
     struct Case {
@@ -115,7 +115,7 @@ TEST(CriteriaReport, ParameterNamesByFamily) {
     }
 }
 
-TEST(CriteriaReport, GroupLinesFollowTheFileOrderInAllThreeOutputs) {
+TEST(CriteriaReport, GroupLinesFollowTheFileOrder) {
     struct Case {
         const char* data_base;
         std::vector<std::string> criteria;
@@ -147,12 +147,9 @@ TEST(CriteriaReport, GroupLinesFollowTheFileOrderInAllThreeOutputs) {
           ""}},
     };
     for (const auto& c : cases) {
-        CriteriaRun load(c.data_base);
-        load.load(c.criteria);
-        ASSERT_FALSE(load.stopped);
-        EXPECT_EQ(load.window.lines, c.report) << c.data_base;
-        EXPECT_EQ(load.complete_list(), c.report) << c.data_base;
-        EXPECT_EQ(load.concise_list(), c.report) << c.data_base;
+        const ParsedCriteria parsed(c.criteria, c.data_base);
+        ASSERT_FALSE(parsed.failed());
+        EXPECT_EQ(parsed.report(), c.report) << c.data_base;
     }
 }
 

@@ -10,14 +10,14 @@
 
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/inventory_codec.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/track_geometry.h"
 
 namespace {
 
-using testing_support::TempFolder;
+using test_support::TempFolder;
 
 constexpr const char* kAroInput = R"(# three surveys of two projects, listed out of KELD order
 PROJECT AB12 North Sea Aero

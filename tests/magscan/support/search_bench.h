@@ -9,7 +9,7 @@
 #include "magscan/inventory/header_matching.h"
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/pre_filters.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/inventory_writer.h"
 
@@ -80,7 +80,7 @@ public:
     bool AreasRun = false;
 
 private:
-    testing_support::TempFolder folder_;
+    test_support::TempFolder folder_;
     builder::InventoryInput input_;
     builder::BuiltFiles files_;
     std::vector<std::string> lines_;

@@ -2,7 +2,7 @@
 // ready-made area file for a polygon search.
 #include <gtest/gtest.h>
 
-#include "tests/unit/polygon_values.h"
+#include "tests/magscan/support/polygon_values.h"
 
 #include <cmath>
 #include <filesystem>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "tests/magscan/support/fake_platform.h"
 #include "magscan/app/areas_run.h"
 #include "magscan/areas/area_lines.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ public:
         run.ctx.SearchKey = fixed::A(key, 8);
         run.ctx.SearchKeyLength = static_cast<int>(key.size());
         run.ctx.DebugMode = key.starts_with("DEBUG");
-        run.ctx.PathInv = folder.path() + "inv/";
-        run.ctx.PathWork = folder.path() + "work/";
+        run.ctx.PathInv = folder.at("") + "inv/";
+        run.ctx.PathWork = folder.at("") + "work/";
         std::filesystem::create_directories(run.ctx.PathInv);
         std::filesystem::create_directories(run.ctx.PathWork);
         run.header.DateSorted = kDateSorted;
@@ -76,7 +76,7 @@ public:
 
     std::string finish_file() const { return folder.read("work/SEARCH.FIN"); }
 
-    TempFolder folder;
+    test_support::TempFolder folder;
     FakeWindow window;
     FakeDialogs dialogs;
     Run run{window, dialogs};
@@ -185,7 +185,7 @@ TEST(ReadAreaDefinition, EachErrorStopsWithItsMessageAndLeavesEarlierAreaFilesAl
 
         std::string message = c.message;
         if (const auto at = message.find('@'); at != std::string::npos)
-            message.replace(at, 1, area.folder.path() + arf_path);
+            message.replace(at, 1, area.folder.at("") + arf_path);
         ASSERT_EQ(area.dialogs.boxes.size(), 1u) << c.name;
         EXPECT_EQ(area.dialogs.boxes[0].text, message) << c.name;
         EXPECT_EQ(area.dialogs.boxes[0].caption, c.caption) << c.name;

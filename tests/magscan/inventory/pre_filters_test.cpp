@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/search_bench.h"
-#include "tests/unit/verdict_letters.h"
+#include "tests/magscan/support/search_bench.h"
+#include "tests/magscan/support/verdict_letters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/verdict_letters.h"
+#include "tests/magscan/support/verdict_letters.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "magscan/format/fixed_format.h"
 #include "magscan/format/search_error.h"
-#include "tests/unit/search_bench.h"
-#include "tests/unit/verdict_letters.h"
+#include "tests/magscan/support/search_bench.h"
+#include "tests/magscan/support/verdict_letters.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "magscan/app/run.h"
-#include "tests/unit/fake_platform.h"
+#include "tests/magscan/support/fake_platform.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-using testing_support::ScopedEnv;
-using testing_support::TempFolder;
+using test_support::ScopedEnv;
+using test_support::TempFolder;
 
 struct Setting {
     std::string field;

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/polygon_values.h"
+#include "tests/magscan/support/polygon_values.h"
 
 #include <sstream>
 
 #include "magscan/app/run.h"
 #include "magscan/app/search_ending.h"
-#include "fake_platform.h"
-#include "temp_folder.h"
+#include "tests/magscan/support/fake_platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ protected:
         run.ctx.SearchKey = "KEY1    ";
         run.ctx.SearchKeyLength = 4;
         run.ctx.RunDate = 20260704;
-        run.complete_list.create(folder.path() + "k.lsl");
-        run.concise_list.create(folder.path() + "k.lss");
-        run.results_file.create(folder.path() + "k.mgn");
+        run.complete_list.create(folder.at("") + "k.lsl");
+        run.concise_list.create(folder.at("") + "k.lss");
+        run.results_file.create(folder.at("") + "k.mgn");
     }
     void use_codes(const std::string& content) {
         folder.write("aro.cod", content);
-        run.codes_file.open(folder.path() + "aro.cod");
+        run.codes_file.open(folder.at("") + "aro.cod");
     }
     void close_all() {
         run.complete_list.close();
@@ -45,7 +45,7 @@ protected:
     std::vector<std::string> concise() { return lines_of("k.lss"); }
     std::vector<std::string> results() { return lines_of("k.mgn"); }
 
-    TempFolder folder;
+    test_support::TempFolder folder;
     FakeWindow window;
     FakeDialogs dialogs;
     ::Run run;

@@ -5,15 +5,15 @@
 
 #include <filesystem>
 
-#include "tests/unit/fake_platform.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/magscan/support/fake_platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
-using testing_support::TempFolder;
+using test_support::TempFolder;
 
 struct Box {
     FakeWindow window;
@@ -75,7 +75,7 @@ TEST(MessBox, EveryKindAndAnswer) {
         EXPECT_EQ(b.window.lines, c.window);
         const std::string finish = folder / "SEARCH.FIN";
         if (c.finish)
-            EXPECT_EQ(testing_support::read_file(finish), c.finish);
+            EXPECT_EQ(test_support::read_file(finish), c.finish);
         else
             EXPECT_FALSE(std::filesystem::exists(finish));
     }
@@ -110,7 +110,7 @@ TEST(MessBox, BoxShowsTheMessageWithoutTrailingBlanksTheFinishFileAsPassed) {
     b.box.MESS_BOX("Message   ", "Caption  ", "END", answer);
     EXPECT_EQ(b.dialogs.boxes[0].text, "Message");
     EXPECT_EQ(b.dialogs.boxes[0].caption, "Caption");
-    EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "END   Message   \n");
+    EXPECT_EQ(test_support::read_file(folder / "SEARCH.FIN"), "END   Message   \n");
 }
 
 TEST(MessBox, LaterEndingReplacesTheFinishFile) {
@@ -119,7 +119,7 @@ TEST(MessBox, LaterEndingReplacesTheFinishFile) {
     std::string answer;
     b.box.MESS_BOX("first, much longer message", "C", "ERROR", answer);
     b.box.MESS_BOX("second", "C", "END", answer);
-    EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "END   second\n");
+    EXPECT_EQ(test_support::read_file(folder / "SEARCH.FIN"), "END   second\n");
 }
 
 TEST(MessBox, NoFinishFileBeforeTheBannerNamesIt) {

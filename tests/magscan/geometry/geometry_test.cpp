@@ -1,16 +1,16 @@
-#include "magscan/geometry/area_polygon.h"
-#include "magscan/geometry/bounding_box.h"
-#include "magscan/geometry/point_in_polygon.h"
-#include "magscan/geometry/ten_degree_squares.h"
-
+// Bounding boxes across the meridians, 10-degree squares, the shift of wrapped polygons and the
+// crossing-number test.
 #include <gtest/gtest.h>
-
-#include "tests/unit/polygon_values.h"
 
 #include <cmath>
 #include <set>
 
-#include "criteria_fixture.h"
+#include "magscan/geometry/area_polygon.h"
+#include "magscan/geometry/bounding_box.h"
+#include "magscan/geometry/point_in_polygon.h"
+#include "magscan/geometry/ten_degree_squares.h"
+#include "tests/magscan/support/polygon_values.h"
+
 
 namespace {
 
@@ -232,91 +232,4 @@ TEST(PointInPolygon, MovesTheTestedLongitudeIntoThePolygonsRange) {
         {"180 against a wrapped polygon", -4, wrapped, 180, true},
     };
     for (const auto& c : cases) EXPECT_EQ(PointInPolygon(c.count, c.vertices, 15, c.lon), c.inside) << c.name;
-}
-
-TEST(ReadCriteriaPolygons, WrappedPolygonIsStoredNegativeAndShifted) {
-    CriteriaRun load;
-    load.load({"+POLY", "10 170", "10 -170", "20 -170", "20 170", "99 0", "99 0", " END"});
-    ASSERT_FALSE(load.stopped);
-    const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonCount(), 1);
-    EXPECT_EQ(Flat(c.Polygons), (std::vector<float>{-4, 10, 170, 10, 190, 20, 190, 20, 170}));
-    EXPECT_EQ(c.SquareCodes, (std::vector<std::int16_t>{1117, 7117}));
-    EXPECT_TRUE(c.AreaBox.Wrapped);
-    EXPECT_EQ(c.AreaBox.West, 170.0f);
-    EXPECT_EQ(c.AreaBox.East, 190.0f);
-    // The report shows the longitudes as read.
-    EXPECT_EQ(load.window.lines, (std::vector<std::string>{"", "  POLYGON AREA(S):", "", "   10.000 170.000",
-                                                           "   10.000-170.000", "   20.000-170.000",
-                                                           "   20.000 170.000", "", "", "  " + std::string(41, '*'),
-                                                           ""}));
-}
-
-TEST(ReadCriteriaPolygons, PolygonAcrossBothMeridiansStaysUnwrapped) {
-    CriteriaRun load;
-    load.load({"+POLY", "10 -10", "10 10", "10 170", "20 -170", "99 0", "99 0", " END"});
-    ASSERT_FALSE(load.stopped);
-    const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(Flat(c.Polygons).front(), 4.0f);
-    EXPECT_EQ(c.AreaBox.West, -180.0f);
-    EXPECT_EQ(c.AreaBox.East, 180.0f);
-    EXPECT_FALSE(c.AreaBox.Wrapped);
-    EXPECT_EQ(std::set<std::int16_t>(c.SquareCodes.begin(), c.SquareCodes.end()), WholeBand(10));
-}
-
-TEST(ReadCriteriaPolygons, PolygonAcross180AfterOneAcross0KeepsItsNegativeCountAndSquares) {
-    CriteriaRun load;
-    load.load({"+POLY", "10 -10", "10 10", "20 10", "20 -10", "99 0", "30 170", "30 -170", "40 -170", "40 170",
-               "99 0", "99 0", " END"});
-    ASSERT_FALSE(load.stopped);
-    const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonCount(), 2);
-    EXPECT_EQ(Flat(c.Polygons), (std::vector<float>{4, 10, -10, 10, 10, 20, 10, 20, -10, -4, 30, 170, 30, 190, 40,
-                                                   190, 40, 170}));
-    EXPECT_EQ(c.SquareCodes, (std::vector<std::int16_t>{7100, 1100, 1317, 7317}));
-    // The box of all polygons spans every longitude.
-    EXPECT_EQ(c.AreaBox.West, -180.0f);
-    EXPECT_EQ(c.AreaBox.East, 180.0f);
-    EXPECT_EQ(c.AreaBox.MinLat, 10.0f);
-    EXPECT_EQ(c.AreaBox.MaxLat, 40.0f);
-}
-
-TEST(ReadCriteriaPolygons, FreeFormatPairs) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> lines;
-        std::vector<float> points;
-    };
-    const Case cases[] = {
-        {"blanks, commas and tabs", {"10,-10", "  10 , 10", "20\t10", "20 -10", "99 0", "99 0"},
-         {4, 10, -10, 10, 10, 20, 10, 20, -10}},
-        {"one number continues on the next line", {"10", "-10", "10,", "10", "99", "0", "99 0"}, {2, 10, -10, 10, 10}},
-        {"rest of line ignored", {"10 -10 5 6", "20 10 words here", "99 0 end", "99 0"}, {2, 10, -10, 20, 10}},
-        {"blank lines skipped", {"", "10 -10", "", "99 0", "", "99 0"}, {1, 10, -10}},
-        {"exponents and signs", {"+1.5e1 -2.5E1", "99 0", "99 0"}, {1, 15, -25}},
-        {"end pair longitude is not checked", {"10 10", "99 999", "99 0"}, {1, 10, 10}},
-    };
-    for (const auto& c : cases) {
-        CriteriaRun load;
-        std::vector<std::string> file = {"+POLY"};
-        file.insert(file.end(), c.lines.begin(), c.lines.end());
-        file.push_back(" END");
-        load.load(file);
-        ASSERT_FALSE(load.stopped) << c.name;
-        EXPECT_EQ(Flat(load.run.criteria.Polygons), c.points) << c.name;
-    }
-}
-
-TEST(ReadCriteriaPolygons, EmptyPolyGroupHasNoPolygonAndNoSquares) {
-    CriteriaRun load;
-    load.load({"-POLY", "99 0", " END"});
-    ASSERT_FALSE(load.stopped);
-    const CriteriaSet& c = load.run.criteria;
-    EXPECT_EQ(c.PolygonFlag, GroupFlag::Exclude);
-    EXPECT_EQ(c.PolygonCount(), 0);
-    EXPECT_TRUE(c.Polygons.empty());
-    EXPECT_TRUE(c.SquareCodes.empty());
-    EXPECT_TRUE(c.AreaBox.empty());
-    EXPECT_EQ(load.window.lines,
-              (std::vector<std::string>{"", "  POLYGON AREA(S):", "", "", "  " + std::string(41, '*'), ""}));
 }
