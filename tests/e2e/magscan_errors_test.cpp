@@ -87,6 +87,23 @@ TEST(MagscanErrors, FewerThanFourArgumentsLeaveTheFinishFileInTheCurrentFolder) 
     }
 }
 
+TEST(MagscanErrors, ASearchKeyThatWouldLeaveTheWorkFolderMakesNoFolderThere) {
+    for (const std::string key : {"../out", ".."}) {
+        SCOPED_TRACE(key);
+        SearchFolders folders;
+        folders.criteria("out");
+        const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", key, "inv", "work"});
+        const std::string message = key == ".." ? "ERROR, SearchKey argument names a folder: .."
+                                                : "ERROR, SearchKey argument holds a folder separator: ../out";
+        EXPECT_EQ(outcome.window, e2e::Text(Echo(message, 2)));
+        EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
+        // The finish file lands in the current folder, as when arguments are missing.
+        EXPECT_EQ(test_support::read_file(folders.root / "SEARCH.FIN"), "ERROR " + message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folders.root / "out"));
+        EXPECT_FALSE(std::filesystem::exists(folders.root / "work/out"));
+    }
+}
+
 TEST(MagscanErrors, MissingCriteriaFile) {
     // A folder of the criteria file's name is no criteria file either.
     for (const bool folder_in_its_place : {false, true}) {

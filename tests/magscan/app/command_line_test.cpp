@@ -72,7 +72,7 @@ TEST(CommandLine, ResultsAndListFilesAreNamedFromTheContext) {
     EXPECT_EQ(line.ctx.PathInv + line.ctx.DataBase + ".inv", "/data/inv/aro001.inv");
 }
 
-TEST(CommandLine, MissingOrOverlongArgumentsStopTheRun) {
+TEST(CommandLine, MissingOverlongOrUnsafeArgumentsStopTheRun) {
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -88,6 +88,10 @@ TEST(CommandLine, MissingOrOverlongArgumentsStopTheRun) {
          "/w/SRCH01/NOFILE"},
         {{"aro001", "SRCH01234", "/i", "/w"}, "ERROR, SearchKey argument longer than 8 characters: SRCH01234",
          "/w/SRCH01234/NOFILE"},
+        // A name that would lead out of its folder: no search folder, as with missing arguments.
+        {{"aro001", "../x", "/i", "/w"}, "ERROR, SearchKey argument holds a folder separator: ../x", "NOFILE"},
+        {{"aro001", "..", "/i", "/w"}, "ERROR, SearchKey argument names a folder: ..", "NOFILE"},
+        {{"ar/001", "SRCH01", "/i", "/w"}, "ERROR, DataBase argument holds a folder separator: ar/001", "NOFILE"},
     };
     for (const auto& c : cases) {
         CommandLine line;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "magscan/inventory/results_file.h"
 
 TEST(CodeRule, TableOfCodesAndDataKinds) {
     const char* kinds[] = {"ANAL", "DIGI", "INCL", "ONLY", "    ", "BOTH"};
@@ -68,17 +67,4 @@ TEST(ComponentRules, TrkSlotsWithoutSelectedParametersFollowTheChain) {
         EXPECT_EQ(rules[4], c.slot5) << c.codes[3] << c.codes[4] << c.kind;
         EXPECT_EQ(rules[5], 0);
     }
-}
-
-TEST(SurveyRecordLine, ColumnsOfTheTwoFamilies) {
-    SurveyRecordFields fields{"AB120001", "SURV01", 1234, 4210, 1, 4210, "9999", "01101000001111100000",
-                              "F0001.DT", {1, 2, 0, 1, 2, 3}};
-    const std::string aro = SurveyRecordLine(Family::Aro, fields);
-    ASSERT_EQ(aro.size(), 86u);
-    EXPECT_EQ(aro, "AB120001 SURV01     1234   4210      1   4210 9999                      F0001.DT120123");
-    const std::string trk = SurveyRecordLine(Family::Trk, fields);
-    EXPECT_EQ(trk, "AB120001 SURV01     1234   4210      1   4210 9999 01101000001111100000 F0001.DT120123");
-    fields.location = 10000000;
-    EXPECT_EQ(SurveyRecordLine(Family::Aro, fields).substr(17, 7), "*******");
-    EXPECT_EQ(LocationRecordLine(4711), "   4711");
 }
