@@ -7,21 +7,9 @@
 
 #include "magscan/format/captions.h"
 #include "tests/magscan/support/criteria_fixture.h"
+#include "tests/magscan/support/results_lines.h"
 
 namespace {
-
-// The previous search's results-file header record with the given polygon count.
-std::string ResultsHeader(int polygon_count) {
-    return fixed::A("PREVIOUS SEARCH", 24) + " " + fixed::A("PREV01", 8) + fixed::I(polygon_count, 3) +
-           " 111110000000 20260101 DIGI aro001";
-}
-
-std::string PolygonRecord(int polygon, int signed_count, int vertex) {
-    return fixed::F(10.0 + vertex, 7, 3) + fixed::F(-20.0, 8, 3) + fixed::I(polygon, 3) + fixed::I(signed_count, 3) +
-           fixed::I(vertex, 3);
-}
-
-const std::string kFirstSurveyLine = "00420001 SURVEY01      17   4210      1   4210 9999";
 
 std::string NextSubsetLine(Run& run) {
     std::string line;
@@ -33,7 +21,7 @@ std::string NextSubsetLine(Run& run) {
 
 TEST(LoadCriteria, ReportGoesAlikeToTheWindowAndBothListsAndTheSubsetListIsPositioned) {
     CriteriaRun load;
-    load.folder.write("PREV01.mgn", FileText({ResultsHeader(0), kFirstSurveyLine}));
+    load.folder.write("PREV01.mgn", FileText({ResultsHeaderLine(0), kFirstSurveyLine}));
     load.load({" KEY ", "SRCH01", " TITL", "MOTE Inquiry#42 survey", " DATA", "aro001 Aeromagnetic surveys",
                "+SUBS", "PREV01", " TYPE", "DIGI", "-SOUR", "0042 Project Alpha", "9999", "+POLY", "10 -10", "10 10",
                "20 10", "99 0", "99 0", " END"});
@@ -121,7 +109,7 @@ TEST(LoadCriteria, ADamagedSubsetFileIsAnErrorNamingItAndTheCriteriaFile) {
     const Case cases[] = {
         {"empty subset file", "", "ends before its first survey line"},
         {"subset file ending in its polygons",
-         FileText({ResultsHeader(2), PolygonRecord(1, 2, 1), PolygonRecord(1, 2, 2), PolygonRecord(2, 3, 1)}),
+         FileText({ResultsHeaderLine(2), PolygonRecord(1, 2, 1), PolygonRecord(1, 2, 2), PolygonRecord(2, 3, 1)}),
          "ends before its first survey line"},
         {"subset polygon count unreadable", fixed::A("PREVIOUS SEARCH", 24) + " PREV01  ***\n",
          "holds no number in columns 34-36 of line 1"},
@@ -150,14 +138,14 @@ TEST(LoadCriteria, PositionsTheSubsetListAtItsFirstSurveyLine) {
         std::vector<std::string> content;
     };
     const Case cases[] = {
-        {"no polygons", "PREV01", "PREV01.mgn", {ResultsHeader(0), kFirstSurveyLine}},
+        {"no polygons", "PREV01", "PREV01.mgn", {ResultsHeaderLine(0), kFirstSurveyLine}},
         {"two polygons, one wrapped", "PREV01", "PREV01.mgn",
-         {ResultsHeader(2), PolygonRecord(1, 3, 1), PolygonRecord(1, 3, 2), PolygonRecord(1, 3, 3),
+         {ResultsHeaderLine(2), PolygonRecord(1, 3, 1), PolygonRecord(1, 3, 2), PolygonRecord(1, 3, 3),
           PolygonRecord(2, -4, 1), PolygonRecord(2, -4, 2), PolygonRecord(2, -4, 3), PolygonRecord(2, -4, 4),
           kFirstSurveyLine}},
         {"negative polygon count", "PREV01", "PREV01.mgn",
-         {ResultsHeader(-1), PolygonRecord(1, 2, 1), PolygonRecord(1, 2, 2), kFirstSurveyLine}},
-        {"name up to its first blank", "ab cdefg", "ab.mgn", {ResultsHeader(0), kFirstSurveyLine}},
+         {ResultsHeaderLine(-1), PolygonRecord(1, 2, 1), PolygonRecord(1, 2, 2), kFirstSurveyLine}},
+        {"name up to its first blank", "ab cdefg", "ab.mgn", {ResultsHeaderLine(0), kFirstSurveyLine}},
     };
     for (const auto& c : cases) {
         CriteriaRun load;

@@ -9,20 +9,9 @@
 #include "magscan/inventory/location_list.h"
 #include "tests/magscan/support/parsed_criteria.h"
 #include "tests/magscan/support/polygon_values.h"
+#include "tests/magscan/support/results_lines.h"
 
 namespace {
-
-std::string ResultsHeaderLine(int polygon_count) {
-    return fixed::A("PREVIOUS SEARCH", 24) + " " + fixed::A("PREV01", 8) + fixed::I(polygon_count, 3) +
-           " 111110000000 20260101 DIGI aro001";
-}
-
-std::string PolygonRecord(int polygon, int signed_count, int vertex) {
-    return fixed::F(10.0 + vertex, 7, 3) + fixed::F(-20.0, 8, 3) + fixed::I(polygon, 3) + fixed::I(signed_count, 3) +
-           fixed::I(vertex, 3);
-}
-
-const std::string kFirstSurveyLine = "00420001 SURVEY01      17   4210      1   4210 9999";
 
 TextInput Text(const std::vector<std::string>& lines, const std::string& name = "PREV01.mgn") {
     TextInput input;
