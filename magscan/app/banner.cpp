@@ -1,7 +1,7 @@
 #include "magscan/app/banner.h"
 
-#include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
+#include "magscan/format/fixed_format.h"
 #include "platform/private_settings.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "magscan/app/command_line.h"
 
+#include "magscan/app/mess_box.h"
 #include "magscan/format/captions.h"
 #include "magscan/format/search_paths.h"
-#include "magscan/app/mess_box.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "magscan/app/load_criteria.h"
 
+#include "magscan/app/run.h"
 #include "magscan/criteria/criteria_file.h"
 #include "magscan/criteria/criteria_report.h"
 #include "magscan/format/captions.h"
 #include "magscan/format/search_paths.h"
-#include "magscan/app/run.h"
 #include "magscan/inventory/results_file.h"
 
 namespace {

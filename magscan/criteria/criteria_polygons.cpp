@@ -28,7 +28,7 @@ struct Pair {
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 // Takes numbers from the line into values[count..1] and returns the new count; a token that is no
-// number ends the run. Anything after the second number is ignored.
+// number is an error. Anything after the second number is ignored.
 int TakeNumbers(CriteriaInput& in, std::string_view line, double (&values)[2], int count) {
     std::size_t pos = 0;
     while (count < 2) {

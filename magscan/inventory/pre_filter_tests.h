@@ -8,8 +8,8 @@
 
 #include "magscan/criteria/criteria_set.h"
 #include "magscan/format/family.h"
-#include "magscan/inventory/pre_filters.h"
 #include "magscan/inventory/inventory_records.h"
+#include "magscan/inventory/pre_filters.h"
 
 // Scans the first `count` entries of `IdList` (8 characters each, ascending) for `identifier`.
 // Besides Pass and Reject, an include list answers SkipSource or SkipProject (no later block of

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "magscan/geometry/polygon_screen.h"
 #include "magscan/inventory/inventory_layout.h"
 #include "magscan/inventory/little_endian.h"
-#include "magscan/geometry/polygon_screen.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "magscan/areas/area_lines.h"
 #include "magscan/format/fixed_format.h"
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 

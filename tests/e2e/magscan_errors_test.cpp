@@ -9,8 +9,8 @@
 
 #include "magscan/inventory/little_endian.h"
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 

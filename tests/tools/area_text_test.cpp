@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/magscan/support/fake_platform.h"
 #include "magscan/app/areas_run.h"
-#include "magscan/format/fixed_format.h"
 #include "magscan/app/run.h"
+#include "magscan/format/fixed_format.h"
+#include "tests/magscan/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

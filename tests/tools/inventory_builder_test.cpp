@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
+#include "tools/lib/inventory_writer.h"
 #include "tools/lib/track_geometry.h"
 
 namespace {

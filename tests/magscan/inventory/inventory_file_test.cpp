@@ -11,8 +11,8 @@
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/inventory_codec.h"
 #include "tests/support/temp_folder.h"
-#include "tools/lib/inventory_writer.h"
 #include "tools/lib/inventory_text.h"
+#include "tools/lib/inventory_writer.h"
 #include "tools/lib/track_geometry.h"
 
 namespace {

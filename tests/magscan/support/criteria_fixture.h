@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "magscan/app/load_criteria.h"
+#include "magscan/app/run.h"
+#include "magscan/format/fixed_format.h"
 #include "tests/magscan/support/fake_platform.h"
 #include "tests/magscan/support/parsed_criteria.h"
-#include "magscan/app/load_criteria.h"
-#include "magscan/format/fixed_format.h"
-#include "magscan/app/run.h"
 #include "tests/support/temp_folder.h"
 
 
