@@ -153,8 +153,8 @@ void SearchSummary::report_ending(const std::string& line) {
 std::string SearchSummary::finish_with_data() {
     close_project();
     write_grand_lines();
-    SizeEstimate_ = SizeEstimateOf(GrandTotals_.digital_records);
-    const std::string message = SizeMessage(SizeEstimate_);
+    const float SizeEstimate = SizeEstimateOf(GrandTotals_.digital_records);
+    const std::string message = SizeMessage(SizeEstimate);
     report_ending(free_form(message));
     return message;
 }

@@ -34,10 +34,6 @@ public:
     void finish_without_data();
 
     std::int32_t selected() const { return selected_; }
-    const MileageTotals& ProjectTotals() const { return ProjectTotals_; }
-    const MileageTotals& GrandTotals() const { return GrandTotals_; }
-    // Megabytes at 100 bytes per digital record, at least 0.11; set by the data ending.
-    float SizeEstimate() const { return SizeEstimate_; }
 
 private:
     void start_project(const std::string& keld);
@@ -53,5 +49,4 @@ private:
     std::string previous_key_ = "zzzzzzzz";
     std::string project_name_ = std::string(15, ' ');
     std::int32_t selected_ = 0;
-    float SizeEstimate_ = 0.0f;
 };

@@ -159,6 +159,35 @@ TEST(InventoryFile, AroBlockReadsBackEveryField) {
     EXPECT_TRUE(point.ends_track());
 }
 
+TEST(InventoryFile, BytesInMemoryReadAsTheFile) {
+    TempFolder folder;
+    const Built built = Build(folder, kAroInput, "aro001");
+    Reader file, memory;
+    ASSERT_TRUE(file.file.open(built.files.inventory, 24));
+    const std::string bytes = test_support::read_file(built.files.inventory);
+    memory.file.open_bytes("aro001.inv", std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 24);
+    EXPECT_EQ(memory.file.record_count(), file.file.record_count());
+    EXPECT_EQ(memory.file.read_header().loc1st, file.file.read_header().loc1st);
+    const std::int32_t at = LocationOf(built, "CD340001");
+    const BlockHead head = memory.file.read_block_head(at);
+    EXPECT_EQ(head.keld, "CD340001");
+    EXPECT_EQ(head.next_location(), file.file.read_block_head(at).next_location());
+    EXPECT_EQ(memory.file.read_block_body(at, Family::Aro).data_file, "LAB77DAT");
+    EXPECT_EQ(memory.file.read_squares(at, Family::Aro).count, file.file.read_squares(at, Family::Aro).count);
+    TrackPoint from_file, from_memory;
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        file.file.read_track_point(at, n, from_file);
+        memory.file.read_track_point(at, n, from_memory);
+        EXPECT_EQ(from_memory.lat, from_file.lat) << n;
+        EXPECT_EQ(from_memory.code, from_file.code) << n;
+    }
+    EXPECT_TRUE(from_memory.ends_track());
+    // Bytes cut short end like a cut file.
+    memory.file.open_bytes("cut.inv", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 30 * 24), 24);
+    HeaderText text;
+    EXPECT_THROW(memory.file.read_header_text(2, text), SearchError);
+}
+
 TEST(InventoryFile, GivenRecordsAndMilesAreStoredAsGiven) {
     TempFolder folder;
     const Built built = Build(folder, kAroInput, "aro001");
