@@ -211,6 +211,11 @@ mkdir -p "$root/empty/work"
   </dev/null >/dev/null 2>&1)
 shows finish-file.md SEARCH.FIN-error "$root/empty/work/DOCS01/SEARCH.FIN"
 
+# --- the criteria man page shows the first example of docs/criteria-file.md
+awk '/^# EXAMPLE/ { part = 1 } part && /^```/ { if (inside) exit; inside = 1; next } inside { print }' \
+  "$docs/../man/magscan-criteria.5.scd" >"$root/man-example"
+shows criteria-file.md DOCS01.cri "$root/man-example"
+
 # --- magscan.md: the usage, shown without arguments and with --help, writes no finish file
 example magscan.md magscan-help >"$root/expected"
 for args in "" --help; do
