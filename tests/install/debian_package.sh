@@ -15,7 +15,10 @@ if ! "$cpack" -G DEB --config "$config" -B "$root/package" >"$root/cpack.log" 2>
   exit 1
 fi
 packages=("$root"/package/*.deb)
-[ ${#packages[@]} = 1 ] && [ -f "${packages[0]}" ] || { echo "FAIL: cpack made no single .deb"; exit 1; }
+if [ ${#packages[@]} != 1 ] || [ ! -f "${packages[0]}" ]; then
+  echo "FAIL: cpack made no single .deb"
+  exit 1
+fi
 dpkg-deb --field "${packages[0]}" Package Version
 dpkg -x "${packages[0]}" "$root/installed"
 

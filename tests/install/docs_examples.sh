@@ -109,68 +109,50 @@ for group in KEY TITL DATA SUBS TYPE SOUR PROJ PLAT KELD SURV YEAR POLY POLY2 PA
 done
 
 # --- error messages: each case gives the message and caption that the docs list
-# stops PAGE MESSAGE CAPTION [KEY]: the last search (default SRCH01) ended with MESSAGE, shown in
-# a box with CAPTION (none for "-"), and docs/PAGE lists both.
+# stops PAGE KEY MESSAGE CAPTION: the search KEY ended with MESSAGE, shown in a box with CAPTION
+# (none for "-"), and docs/PAGE lists both.
 stops() {
-  local key=${4:-SRCH01} finish
-  finish=$(cat "$root/work/$key/SEARCH.FIN" 2>/dev/null || echo "no finish file")
-  [ "$finish" = "ERROR $2" ] || fail "expected 'ERROR $2', the finish file holds '$finish'"
-  grep -qF "\`$2\`" "$docs/$1" || fail "docs/$1 does not list the message '$2'"
-  if [ "$3" != - ]; then
-    grep -qxF "[$3] $2" "$root/work/$key.boxes" || fail "no box '[$3] $2' in: $(cat "$root/work/$key.boxes")"
-    grep -qF "\`$3\`" "$docs/$1" || fail "docs/$1 does not list the caption '$3'"
+  local finish
+  finish=$(cat "$root/work/$2/SEARCH.FIN" 2>/dev/null || echo "no finish file")
+  [ "$finish" = "ERROR $3" ] || fail "expected 'ERROR $3', the finish file holds '$finish'"
+  grep -qF "\`$3\`" "$docs/$1" || fail "docs/$1 does not list the message '$3'"
+  if [ "$4" != - ]; then
+    grep -qxF "[$4] $3" "$root/work/$2.boxes" || fail "no box '[$4] $3' in: $(cat "$root/work/$2.boxes")"
+    grep -qF "\`$4\`" "$docs/$1" || fail "docs/$1 does not list the caption '$4'"
   fi
 }
-# criteria TEXT: the criteria file of the search SRCH01 (printf format).
-criteria() {
+# refused CRITERIA MESSAGE CAPTION: the search SRCH01 with these criteria (printf format; none when
+# empty) stops as docs/criteria-file.md says.
+refused() {
+  rm -f "$root/work/SRCH01.cri"
   # shellcheck disable=SC2059
-  printf "$1" >"$root/work/SRCH01.cri"
+  [ -z "$1" ] || printf "$1" >"$root/work/SRCH01.cri"
+  search SRCH01
+  stops criteria-file.md SRCH01 "$2" "$3"
+}
+# lines FORMAT N: FORMAT (printf, one %d for 1..N) N times.
+lines() {
+  local i
+  # shellcheck disable=SC2059
+  for i in $(seq "$2"); do printf -- "$1" "$i"; done
 }
 redo='RE-DO CRITERIA SELECTION!'
 at='ERROR in criteria file work/SRCH01.cri line'
-
-rm "$root/work/SRCH01.cri"
-search SRCH01
-stops criteria-file.md 'Sorry, Cannot find criteria file:work/SRCH01.cri' 'WIERD ERROR!'
-criteria ' KEY\nSRCH02\n END\n'
-search SRCH01
-stops criteria-file.md 'ERROR, Key Mismatch in .cri file' 'arg=SRCH01   .cri=SRCH02'
-criteria ' DATA\naro002 Another data base\n END\n'
-search SRCH01
-stops criteria-file.md 'ERROR, DATABASE Mismatch in .cri file' 'arg=aro001 .cri=aro002'
-criteria '+SUBS\nSRCH00\n END\n'
-search SRCH01
-stops criteria-file.md 'ERROR, Unable to open previous Search subset file' "SUBDIRECTORIE'S MUST BE THE SAME!"
-criteria ' ERRO\n'
-search SRCH01
-stops criteria-file.md 'ERROR IN CRITERIA SELECTION FILE' "$redo"
-criteria '+PLOY\n54 -2\n99 0\n99 0\n END\n'
-search SRCH01
-stops criteria-file.md 'ERROR,  BAD CRITERIA GROUP IS PLOY' -
-criteria ' TITL\nNo end\n'
-search SRCH01
-stops criteria-file.md 'ERROR, criteria file work/SRCH01.cri ends before its END group' "$redo"
-criteria '+YEAR\n19x5 1990\n END\n'
-search SRCH01
-stops criteria-file.md "$at 2: columns 1-4 hold no number: '19x5'" "$redo"
-criteria '+POLY\n54.0 -2.0\n54.0 6.0E\n99 0\n99 0\n END\n'
-search SRCH01
-stops criteria-file.md "$at 3: polygon value '6.0E' is no number" "$redo"
-criteria '+POLY\n95 0\n99 0\n99 0\n END\n'
-search SRCH01
-stops criteria-file.md "$at 2: polygon latitude 95.000 lies beyond +-90" "$redo"
-criteria "+POLY\n$(for i in $(seq 1000); do printf '10 %d\\n' $((i % 300 - 100)); done)99 0\n99 0\n END\n"
-search SRCH01
-stops criteria-file.md "$at 1001: polygon 1 has more than 999 vertices" "$redo"
-criteria "+POLY\n-20 170\n-20 -170\n$(for i in $(seq 98); do printf -- '-10 -170.%d\\n' "$i"; done)99 0\n99 0\n END\n"
-search SRCH01
-stops criteria-file.md "$at 102: polygon 1 crosses the 180-degree meridian and has more than 99 vertices" "$redo"
-criteria '+PROJ\nbasin\nsea\nnorth\nfiji\nirish\n999999999999\n END\n'
-search SRCH01
-stops criteria-file.md "$at 6: more than 4 project words" "$redo"
-criteria "+KELD\n$(for i in $(seq 301); do printf 'NS01%04d\\n' "$i"; done)99999999\n END\n"
-search SRCH01
-stops criteria-file.md "$at 302: more than 300 identifiers in one list" "$redo"
+refused '' 'Sorry, Cannot find criteria file:work/SRCH01.cri' 'WIERD ERROR!'
+refused ' KEY\nSRCH02\n END\n' 'ERROR, Key Mismatch in .cri file' 'arg=SRCH01   .cri=SRCH02'
+refused ' DATA\naro002 Another data base\n END\n' 'ERROR, DATABASE Mismatch in .cri file' 'arg=aro001 .cri=aro002'
+refused '+SUBS\nSRCH00\n END\n' 'ERROR, Unable to open previous Search subset file' "SUBDIRECTORIE'S MUST BE THE SAME!"
+refused ' ERRO\n' 'ERROR IN CRITERIA SELECTION FILE' "$redo"
+refused '+PLOY\n54 -2\n99 0\n99 0\n END\n' 'ERROR,  BAD CRITERIA GROUP IS PLOY' -
+refused ' TITL\nNo end\n' 'ERROR, criteria file work/SRCH01.cri ends before its END group' "$redo"
+refused '+YEAR\n19x5 1990\n END\n' "$at 2: columns 1-4 hold no number: '19x5'" "$redo"
+refused '+POLY\n54.0 -2.0\n54.0 6.0E\n99 0\n99 0\n END\n' "$at 3: polygon value '6.0E' is no number" "$redo"
+refused '+POLY\n95 0\n99 0\n99 0\n END\n' "$at 2: polygon latitude 95.000 lies beyond +-90" "$redo"
+refused "+POLY\n$(lines '10 0.%d\n' 1000)99 0\n99 0\n END\n" "$at 1001: polygon 1 has more than 999 vertices" "$redo"
+refused "+POLY\n-20 170\n-20 -170\n$(lines '-10 -170.%d\n' 98)99 0\n99 0\n END\n" \
+  "$at 102: polygon 1 crosses the 180-degree meridian and has more than 99 vertices" "$redo"
+refused '+PROJ\nbasin\nsea\nnorth\nfiji\nirish\n999999999999\n END\n' "$at 6: more than 4 project words" "$redo"
+refused "+KELD\n$(lines 'NS01%04d\n' 301)99999999\n END\n" "$at 302: more than 300 identifiers in one list" "$redo"
 
 # --- area-files.md: the area definition file, an AREAS run, and a search that uses its area file
 take area-files.md areas.txt areas.txt
@@ -187,23 +169,21 @@ ended DEBUG1
 example area-files.md DEBUG1-window >"$root/expected"
 [[ $(cat "$root/work/DEBUG1.window") == *"$(cat "$root/expected")"* ]] ||
   fail "the window of DEBUG1 does not show the lines of docs/area-files.md: $(cat "$root/work/DEBUG1.window")"
-# The errors of AREAS runs.
-areas_run() {
-  printf ' TITL\nMOTE Inquiry#area file\n%s END\n' "${2:-}" >"$root/work/$1.cri"
+# area_refused KEY CRITERIA_LINES MESSAGE CAPTION: an AREAS run for KEY stops as docs/area-files.md
+# says.
+area_refused() {
+  printf ' TITL\nMOTE Inquiry#area file\n%s END\n' "$2" >"$root/work/$1.cri"
   search "$1" NO,YES
+  stops area-files.md "$1" "$3" "$4"
 }
-areas_run SRCH01
-stops area-files.md 'SORRY, Search Key(1-6) must match database!' 'RERUN THE SEARCH!'
-areas_run ARO00104
-stops area-files.md 'ERROR!, cannot find .arf key:aro00104' 'WHAT-YOU-DOIN?' ARO00104
-areas_run ARO00101 $'+POLY\n54 -2\n61 -2\n61 6\n99 0\n99 0\n'
-stops area-files.md 'Sorry, AREAS run can only use .ARF polygons!' 'RERUN THE SEARCH WITHOUT AREA-SELECTION!' ARO00101
+area_refused SRCH01 '' 'SORRY, Search Key(1-6) must match database!' 'RERUN THE SEARCH!'
+area_refused ARO00104 '' 'ERROR!, cannot find .arf key:aro00104' 'WHAT-YOU-DOIN?'
+area_refused ARO00101 $'+POLY\n54 -2\n61 -2\n61 6\n99 0\n99 0\n' 'Sorry, AREAS run can only use .ARF polygons!' \
+  'RERUN THE SEARCH WITHOUT AREA-SELECTION!'
 printf 'aro00103 Broken    3\n 50.000  -6.000\n 5x.000  10.000\n' >>"$root/inv/aro001.arf"
-areas_run ARO00103
-stops area-files.md 'ERROR, unreadable area vertex in inv/aro001.arf line 13' 'WHAT-YOU-DOIN?' ARO00103
+area_refused ARO00103 '' 'ERROR, unreadable area vertex in inv/aro001.arf line 13' 'WHAT-YOU-DOIN?'
 mv "$root/inv/aro001.arf" "$root/inv/aro001.arf.away"
-areas_run ARO00101
-stops area-files.md 'ERRRRORRRR!, cannot open .arf file!' 'WHAT-YOU-DOIN?' ARO00101
+area_refused ARO00101 '' 'ERRRRORRRR!, cannot open .arf file!' 'WHAT-YOU-DOIN?'
 
 # --- finish-file.md: the search without its criteria file
 mkdir -p "$root/empty/work"
