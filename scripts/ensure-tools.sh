@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev)
+# ninja-build: the faster build; scdoc: the man pages; groff-base: their check in the tests;
+# dpkg-dev: the Debian package's library dependencies (dpkg-shlibdeps).
+packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
