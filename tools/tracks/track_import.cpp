@@ -7,7 +7,6 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -71,7 +70,8 @@ struct BadRow {
     std::string what;
 };
 
-std::string_view Quoted(std::string_view text) { return text.size() > 40 ? text.substr(0, 40) : text; }
+// A field as a message shows it: at most 40 characters of it.
+std::string Shown(std::string_view field) { return std::string(field.substr(0, 40)); }
 
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -203,9 +203,9 @@ private:
         double value = 0.0;
         const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (status != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-            throw BadRow{std::string(what) + " '" + std::string(Quoted(text)) + "' is not a number"};
+            throw BadRow{std::string(what) + " '" + Shown(text) + "' is not a number"};
         if (value < low || value > high)
-            throw BadRow{std::string(what) + " " + std::string(Quoted(text)) + " lies outside " +
+            throw BadRow{std::string(what) + " " + Shown(text) + " lies outside " +
                          std::to_string(static_cast<int>(low)) + ".." + std::to_string(static_cast<int>(high))};
         return static_cast<std::int32_t>(std::llround(value * 10000.0));
     }
@@ -226,7 +226,7 @@ private:
             const std::string_view date = fields[*layout.date];
             if (has_value(date)) {
                 row.year = YearOf(std::string(date.substr(0, 4)));
-                if (row.year == 0) throw BadRow{"date '" + std::string(Quoted(date)) + "' does not begin with a four-digit year"};
+                if (row.year == 0) throw BadRow{"date '" + Shown(date) + "' does not begin with a four-digit year"};
             }
         }
         for (const auto& [component, column] : layout.components)
