@@ -27,6 +27,8 @@ constexpr int kComponents = 5;
 constexpr std::int64_t kMaxStretchTenths = std::numeric_limits<std::int16_t>::max();
 constexpr int kMaxSurveys = 9999;  // the four digits of a KELD number after the project code
 constexpr std::size_t kShownSkippedRows = 10;
+// Spreadsheet programs begin their CSV exports with it.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Where the used fields stand in the rows of one file.
 struct Layout {
@@ -153,6 +155,7 @@ private:
         while (lines.next(text) && text.empty()) {
         }
         if (lines.line_number() == 0 || text.empty()) throw InputError(file + ": no header line of column names");
+        if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
         const Layout layout = layout_of(text, file, lines.line_number());
         DelimitedRow row;
         while (lines.next(text)) {
@@ -419,12 +422,12 @@ ImportSummary ImportTracks(const std::vector<std::string>& files, const std::str
     builder::BuildOptions build = options.build;
     build.family = family;
     const std::string base = builder::InventoryFileBase(folder, database);
-    ImportSummary summary;
+    ImportSummary summary = importer.summary();
     summary.files.inventory = base + ".inv";
     summary.files.codes = base + ".cod";
     builder::InventoryStreamWriter writer(summary.files.inventory, fields, importer.extents(), build);
     importer.write(writer);
-    const builder::InventoryPlan plan = writer.Finish();
+    summary.files.plan = writer.Finish();
 
     builder::InventoryInput codes;
     codes.projects.push_back({options.project_code, options.project_name});
@@ -433,11 +436,6 @@ ImportSummary ImportTracks(const std::vector<std::string>& files, const std::str
     builder::WriteCodes(codes, out);
     out.close();
     if (!out) throw InputError("cannot write " + summary.files.codes);
-
-    const auto files_written = summary.files;
-    summary = importer.summary();
-    summary.files = files_written;
-    summary.files.plan = plan;
     return summary;
 }
 

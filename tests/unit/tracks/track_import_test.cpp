@@ -131,9 +131,10 @@ TEST(TrackImport, ShippedCruisesMatchTheirRawFiles) {
 
 // Two interleaved surveys: one across the 180-degree meridian with longitudes 0..360, a change of
 // line, a missing-value mark and a row without a position; the other with a quoted name. Stretches
-// along the equator and a meridian: one degree is 60.04 nautical miles.
+// along the equator and a meridian: one degree is 60.04 nautical miles. The file begins with the
+// byte-order mark of spreadsheet exports.
 const char* const kTracks =
-    "name,line,lat,lon,mag,rad,when\n"
+    "\xEF\xBB\xBFname,line,lat,lon,mag,rad,when\n"
     "\"Survey, north\",L1,0,179.5,50012.5,,1999-05-01\n"
     "\"Survey, north\",L1,0,180.5,50013,12,1999-05-01\n"
     "\"Survey, north\",L2,1,-179.5,*,13,2000-01-02\n"
