@@ -55,10 +55,11 @@ std::uint8_t* record_at(std::vector<std::uint8_t>& block, std::int64_t record) {
     return block.data() + record * kRecordLength;
 }
 
-void encode_head(const SurveyInput& s, const BlockPlan& plan, std::vector<std::uint8_t>& block) {
+void encode_head(const SurveyInput& s, const TrackExtent& track, const BlockPlan& plan,
+                 std::vector<std::uint8_t>& block) {
     std::uint8_t* head = record_at(block, 0);
     put_i4(head, plan.location);  // the first two and the fifth number are not read by the search
-    put_i4(head + 4, static_cast<std::int32_t>(block.size() / kRecordLength));
+    put_i4(head + 4, static_cast<std::int32_t>(BlockRecords(track.point_count())));
     put_i4(head + 8, plan.next);
     put_i4(head + 12, plan.skip);
     put_i4(head + 20, s.date_added);
@@ -74,7 +75,7 @@ void encode_head(const SurveyInput& s, const BlockPlan& plan, std::vector<std::u
     put_text(third + 12, s.volume, 4);
     put_text(third + 16, s.data_file, 8);
 
-    const Corners corners = TrackCorners(s.points);
+    const Corners corners = track.corners();
     std::uint8_t* fourth = record_at(block, 3);
     put_i2(fourth, corners.lat1);
     put_i2(fourth + 2, corners.lat2);
@@ -90,8 +91,8 @@ void encode_trk_pairs(const SurveyInput& s, std::vector<std::uint8_t>& block) {
     put_text(p + 48, s.trk_flags, 20);  // after the two numbers the search ignores
 }
 
-void encode_squares(const SurveyInput& s, Family family, std::vector<std::uint8_t>& block) {
-    const std::vector<std::int16_t> codes = TrackSquares(s.points);
+void encode_squares(const SurveyInput& s, const TrackExtent& track, Family family, std::vector<std::uint8_t>& block) {
+    const std::vector<std::int16_t>& codes = track.squares();
     if (codes.size() > static_cast<std::size_t>(SquareCapacity(family)))
         throw InputError("survey " + s.keld + " covers more 10-degree squares than its block holds");
     std::uint8_t* p = record_at(block, family == Family::Trk ? 8 : 5);
@@ -105,26 +106,6 @@ void encode_header_text(const SurveyInput& s, std::vector<std::uint8_t>& block) 
         put_text(p, line < s.header_lines.size() ? s.header_lines[line] : std::string(), kHeaderLineLength);
         p += kHeaderLineLength;
     }
-}
-
-void encode_point(std::uint8_t* p, std::int32_t number, const PointInput& point) {
-    put_i4(p, number);
-    std::copy(point.code.begin(), point.code.end(), p + 4);
-    put_i2(p + 10, point.stretch);
-    put_i4(p + 12, point.lat);
-    put_i4(p + 16, point.lon);
-    put_i4(p + 20, point.record);
-}
-
-void encode_track(const SurveyInput& s, std::vector<std::uint8_t>& block) {
-    std::int32_t number = 1;
-    for (const auto& point : s.points) {
-        encode_point(record_at(block, kFirstTrackRecord - 1 + number), number, point);
-        ++number;
-    }
-    PointInput end;
-    end.code = {'9', '9', '9', '9', '9', '9'};
-    encode_point(record_at(block, kFirstTrackRecord - 1 + number), number, end);
 }
 
 }  // namespace
@@ -180,13 +161,46 @@ std::array<std::uint8_t, kRecordLength> EncodeHeader(const InventoryHeader& head
     return record;
 }
 
+std::vector<std::uint8_t> EncodeBlockHead(const SurveyInput& survey, const TrackExtent& track, const BlockPlan& plan,
+                                          Family family) {
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(kFirstTrackRecord) * kRecordLength, 0);
+    encode_head(survey, track, plan, head);
+    if (family == Family::Trk) encode_trk_pairs(survey, head);
+    encode_squares(survey, track, family, head);
+    encode_header_text(survey, head);
+    return head;
+}
+
+TrackPointRecord EncodeTrackPoint(std::int32_t number, const PointInput& point) {
+    TrackPointRecord record{};
+    std::uint8_t* p = record.data();
+    put_i4(p, number);
+    std::copy(point.code.begin(), point.code.end(), p + 4);
+    put_i2(p + 10, point.stretch);
+    put_i4(p + 12, point.lat);
+    put_i4(p + 16, point.lon);
+    put_i4(p + 20, point.record);
+    return record;
+}
+
+TrackPointRecord EncodeTrackEnd(std::int32_t number) {
+    PointInput end;
+    end.code = {'9', '9', '9', '9', '9', '9'};
+    return EncodeTrackPoint(number, end);
+}
+
 std::vector<std::uint8_t> EncodeBlock(const SurveyInput& survey, const BlockPlan& plan, Family family) {
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(BlockRecords(survey.points.size())) * kRecordLength, 0);
-    encode_head(survey, plan, block);
-    if (family == Family::Trk) encode_trk_pairs(survey, block);
-    encode_squares(survey, family, block);
-    encode_header_text(survey, block);
-    encode_track(survey, block);
+    TrackExtent track;
+    for (const auto& point : survey.points) track.Add(point);
+    std::vector<std::uint8_t> block = EncodeBlockHead(survey, track, plan, family);
+    block.reserve(static_cast<std::size_t>(BlockRecords(survey.points.size())) * kRecordLength);
+    std::int32_t number = 1;
+    for (const auto& point : survey.points) {
+        const TrackPointRecord record = EncodeTrackPoint(number++, point);
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    const TrackPointRecord end = EncodeTrackEnd(number);
+    block.insert(block.end(), end.begin(), end.end());
     return block;
 }
 
@@ -219,12 +233,16 @@ Family FamilyOf(const std::string& database) {
     throw InputError("data base code '" + database + "' begins with neither \"aro\" nor \"trk\"");
 }
 
+std::string InventoryFileBase(const std::string& folder, const std::string& database) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + fixed::A(database, 6);  // the search names its files with the code's six characters
+}
+
 BuiltFiles WriteInventoryFiles(const InventoryInput& input, const std::string& folder, const std::string& database,
                                BuildOptions options) {
     options.family = FamilyOf(database);
-    std::string base = folder;
-    if (!base.empty() && base.back() != '/') base += '/';
-    base += fixed::A(database, 6);  // the search names its files with the code's six characters
+    const std::string base = InventoryFileBase(folder, database);
 
     BuiltFiles files;
     files.inventory = base + ".inv";
