@@ -86,7 +86,7 @@ TEST_F(DiscoveryTest, SectionsAreReadAsTheWindowsCallsReadThem) {
     folder.write(kNativeSettings,
                  "[General]\nVERSION=3.1\n"
                  "[PATH]\nSOFTWARE=" + long_folder + "\r\n\n; a comment\nno equals sign\n"
-                 "COAST = D:\\COAST\\ \nempty=\nA=b=c\nsoftware=second\n"
+                 "COAST = D:\\COAST\\ \r\r\nempty=\nA=b=c\nsoftware=second\n"
                  "[Database]\n"
                  "[Path]\nTRKVEN=ignored: only the first of duplicate sections counts\n");
     Open();
