@@ -10,6 +10,9 @@ struct RunState {
     bool NetworkDeclined = false;  // the user kept a network component in this run
     std::string StageText;         // "Settings" during discovery, "TALVEN Components" after
     int ComponentIndex = 0;        // the component the run is at (0 to 7)
+    // A folder value of the settings file was refused by the folder rules: the settings file,
+    // the only record of where the files lie, stays for a corrected run.
+    bool FolderRefused = false;
 };
 
 RunState& CurrentRun();

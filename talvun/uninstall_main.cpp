@@ -56,17 +56,21 @@ void ReportDatabaseComponents(RunLists& lists) {
 
 void RemoveProgramGroup() {
     const std::string group = Settings().ReadString("Path", "GROUP", "");
-    AppendMessage(EmptyAndRemoveFolder(group) ? "TALVEN Program Group Removed"
-                                              : "Unable to remove TALVEN Program Group");
+    const bool removed = FolderValueAllowed(group, IsProgramGroupFolder) && EmptyAndRemoveFolder(group);
+    AppendMessage(removed ? "TALVEN Program Group Removed" : "Unable to remove TALVEN Program Group");
 }
 
 void RemoveSoftwareFolder() {
     const std::string software = Settings().ReadString("Path", "SOFTWARE", "");
-    const bool removed = IsSafeDeletionFolder(software) && MachineFiles().remove_folder(software);
+    const bool removed = FolderValueAllowed(software, IsComponentFolder) && MachineFiles().remove_folder(software);
     AppendMessage(removed ? "TALVEN Software Folder Deleted" : "TALVEN Software Folder Not Removed (non-empty)");
 }
 
 void RemoveSettingsFile() {
+    if (CurrentRun().FolderRefused) {
+        AppendMessage("TALVEN Initialization File Kept (folders not cleaned)");
+        return;
+    }
     AppendMessage(MachineFiles().delete_file(Discovery().SettingsFilePath)
                       ? "TALVEN Initialization File Removed"
                       : "Unable to remove TALVEN Initialization File");
@@ -125,6 +129,7 @@ void TFormMain::ButtonExitClick() { Close(); }
 void TFormMain::ButtonOkClick() {
     RunState& run = CurrentRun();
     run.NetworkDeclined = false;
+    run.FolderRefused = false;
     run.StageText = kStageSettings;
     try {
         RunSteps();

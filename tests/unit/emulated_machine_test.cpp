@@ -198,6 +198,22 @@ TEST_F(EmulatedMachineTest, SystemServicesComeFromMachineIni) {
     EXPECT_FALSE(system.set_critical_errors_shown(true));
 }
 
+TEST(EmulatedSystemProfiles, ProfileFoldersOfAnyUserOnAnyDrive) {
+    test_support::TempFolder folder;
+    folder.write("machine.ini", "[Machine]\nWindowsFolder=C:\\WinNT\n");
+    const platform::EmulatedSystem system(folder.path(), platform::read_machine_config(folder.path()));
+    struct Case { const char* folder; bool profile; };
+    const Case cases[] = {
+        {"C:\\Documents and Settings\\ann\\", true}, {"d:\\documents and settings\\All Users", true},
+        {"C:\\Users\\bob.\\", true},                 {"E:\\WINNT\\Profiles\\ann\\", true},
+        {"C:\\Users\\bob\\x\\..\\", true},          {"C:\\Users\\", false},
+        {"C:\\Users\\bob\\Desktop\\", false},         {"C:\\WINDOWS\\Profiles\\ann\\", false},
+        {"C:\\Data\\Users\\ann\\", false},            {"\\\\server\\Users\\ann\\", false},
+        {"Users\\ann\\", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(system.is_user_profile_folder(c.folder), c.profile) << c.folder;
+}
+
 TEST(MachineConfig, DefaultsWithoutMachineIni) {
     test_support::TempFolder folder;
     const platform::MachineConfig config = platform::read_machine_config(folder.path());
