@@ -99,6 +99,30 @@ std::string utf16le_to_utf8(const std::uint8_t* bytes, std::size_t size) {
     return out;
 }
 
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) append_utf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string utf8_to_latin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        std::size_t length = decode_utf8(utf8, pos, cp);
+        if (length == 0) {
+            cp = static_cast<unsigned char>(utf8[pos]);
+            length = 1;
+        }
+        pos += length;
+        out.push_back(cp <= 0xFF ? static_cast<char>(cp) : '?');
+    }
+    return out;
+}
+
 bool is_valid_utf8(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {

@@ -1,8 +1,8 @@
 #pragma once
 // The emulated Windows machine as a whole: its files, system services and registry, opened from
 // a machine folder (platform/machine.h). The registry is read from <machine>/registry.reg when the
-// machine is opened (a missing file is an empty registry) and written back whole after every
-// change that alters it.
+// machine is opened (a missing file is an empty registry) and written back whole, in the form the
+// file was read in (a new file in the registry editor's own form), after every change that alters it.
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -30,12 +30,52 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
-// The file's text as UTF-8, from a byte-order mark or the UTF-8 default.
-std::string decode_file_text(std::string_view bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
-        return utf16le_to_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+bool starts_with_bytes(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The first line that holds more than blanks, without its line end.
+std::string_view first_text_line(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = trim(line);
+        if (!line.empty()) return line;
+        pos = end + 1;
+    }
+    return {};
+}
+
+std::string utf16_text(std::string_view bytes) {
+    return utf16le_to_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The file's text as UTF-8, in the encoding of its form.
+std::string decode_file_text(std::string_view bytes, RegFileEncoding encoding) {
+    switch (encoding) {
+        case RegFileEncoding::Utf16Le: return starts_with_bytes(bytes, kUtf16Mark) ? utf16_text(bytes.substr(2)) : "";
+        case RegFileEncoding::Utf8WithBom: return std::string(bytes.substr(kUtf8Mark.size()));
+        case RegFileEncoding::Ansi: return latin1_to_utf8(bytes);
+        case RegFileEncoding::Utf8: return std::string(bytes);
+    }
     return std::string(bytes);
+}
+
+std::string encode_file_text(std::string_view text, RegFileEncoding encoding) {
+    switch (encoding) {
+        case RegFileEncoding::Utf16Le: {
+            const auto units = utf8_to_utf16le(text);
+            return std::string(kUtf16Mark).append(units.begin(), units.end());
+        }
+        case RegFileEncoding::Utf8WithBom: return std::string(kUtf8Mark).append(text);
+        case RegFileEncoding::Ansi: return utf8_to_latin1(text);
+        case RegFileEncoding::Utf8: return std::string(text);
+    }
+    return std::string(text);
 }
 
 std::vector<Line> split_lines(const std::string& text) {
@@ -73,7 +113,8 @@ std::optional<std::uint32_t> parse_hex_number(std::string_view text, std::size_t
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : lines_(split_lines(decode_file_text(bytes))) {}
+    explicit Reader(std::string_view bytes)
+        : lines_(split_lines(decode_file_text(bytes, reg_file_form(bytes).encoding))) {}
 
     RegistryData read() {
         read_header();
@@ -275,10 +316,21 @@ std::string hex_data(std::string line, const std::vector<std::uint8_t>& bytes) {
     return out.append(line);
 }
 
-std::string value_line(const std::string& name, const RegistryValue& value) {
+// Version 4 keeps the text types that the reader widens as single bytes.
+std::vector<std::uint8_t> narrowed_text(const std::vector<std::uint8_t>& units) {
+    const std::string latin1 = utf8_to_latin1(utf16le_to_utf8(units.data(), units.size()));
+    return std::vector<std::uint8_t>(latin1.begin(), latin1.end());
+}
+
+std::string value_line(const std::string& name, const RegistryValue& value, bool version4) {
     std::string line = name.empty() ? std::string("@") : quoted(name);
     line.push_back('=');
     if (writes_as_quoted_text(value)) return line.append(quoted(*value.as_text()));
+    if (version4 && (value.type == reg_type::kExpandableText || value.type == reg_type::kMultiText)) {
+        RegistryValue narrowed = value;
+        narrowed.data = narrowed_text(value.data);
+        return value_line(name, narrowed, false);
+    }
     if (const auto number = value.as_dword()) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%08x", *number);
@@ -294,28 +346,55 @@ std::string value_line(const std::string& name, const RegistryValue& value) {
     return hex_data(line, value.data);
 }
 
-void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root) {
+void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root, bool version4) {
     if (!is_root || !key.values.empty()) {
         out.append("[").append(path).append("]\n");
-        for (const auto& [name, value] : key.values) out.append(value_line(name, value)).append("\n");
+        for (const auto& [name, value] : key.values) out.append(value_line(name, value, version4)).append("\n");
         out.append("\n");
     }
     for (const auto& sub : key.subkeys) {
         std::string sub_path = path;
         sub_path.append("\\").append(sub.name);
-        write_key(out, sub_path, sub, false);
+        write_key(out, sub_path, sub, false, version4);
     }
 }
 
 }  // namespace
 
+RegFileForm reg_file_form(std::string_view bytes) {
+    RegFileForm form;
+    std::string text;
+    if (starts_with_bytes(bytes, kUtf16Mark)) {
+        text = utf16_text(bytes.substr(kUtf16Mark.size()));
+    } else {
+        text = std::string(bytes.substr(starts_with_bytes(bytes, kUtf8Mark) ? kUtf8Mark.size() : 0));
+        form.encoding = starts_with_bytes(bytes, kUtf8Mark) ? RegFileEncoding::Utf8WithBom : RegFileEncoding::Utf8;
+    }
+    const std::string_view header = first_text_line(text);
+    if (header.empty()) return RegFileForm{};
+    form.version4 = header == kRegFileHeaderVersion4;
+    if (form.version4 && form.encoding == RegFileEncoding::Utf8) form.encoding = RegFileEncoding::Ansi;
+    const auto first_end = text.find('\n');
+    form.crlf = first_end == std::string::npos || (first_end > 0 && text[first_end - 1] == '\r');
+    return form;
+}
+
 RegistryData parse_reg_file(std::string_view bytes) { return Reader(bytes).read(); }
 
-std::string write_reg_file(const RegistryData& data) {
-    std::string out(kRegFileHeader);
-    out.append("\n\n");
-    for (const auto& root : data.roots) write_key(out, root.name, root, true);
-    return out;
+std::string write_reg_file(const RegistryData& data, const RegFileForm& form) {
+    std::string text(form.version4 ? kRegFileHeaderVersion4 : kRegFileHeader);
+    text.append("\n\n");
+    for (const auto& root : data.roots) write_key(text, root.name, root, true, form.version4);
+    if (form.crlf) {
+        std::string with_crlf;
+        with_crlf.reserve(text.size() + text.size() / 16);
+        for (char c : text) {
+            if (c == '\n') with_crlf.push_back('\r');
+            with_crlf.push_back(c);
+        }
+        text = std::move(with_crlf);
+    }
+    return encode_file_text(text, form.encoding);
 }
 
 }  // namespace platform
