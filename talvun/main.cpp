@@ -15,7 +15,8 @@ int main() {
     try {
         platform::EmulatedMachine machine(platform::default_machine_root());
         talvun::BindPlatform(
-            talvun::PlatformServices{&machine.files(), &machine.registry(), &machine.system(), &dialogs});
+            talvun::PlatformServices{&machine.files(), &machine.registry(), &machine.system(), &dialogs,
+                                     &machine.shell_links()});
         const std::unique_ptr<platform::WindowView> view = platform::console_window_view();
         return talvun::RunApplication(*view);
     } catch (const std::exception& failure) {

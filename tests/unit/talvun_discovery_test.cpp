@@ -27,7 +27,8 @@ protected:
     void Open() {
         machine = std::make_unique<platform::EmulatedMachine>(folder.path());
         bound = std::make_unique<ScopedPlatform>(
-            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs});
+            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs,
+                             &machine->shell_links()});
     }
     std::vector<std::string> Names(const std::string& section) {
         std::vector<std::string> names, values;
