@@ -281,39 +281,23 @@ private:
     RegistryKey* current_ = nullptr;
 };
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"') out.push_back('\\');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
-// A text value that reads back to the same bytes when written as "text".
-bool writes_as_quoted_text(const RegistryValue& value) {
-    if (value.type != reg_type::kText) return false;
-    const auto text = value.as_text();
-    if (!text || text->find_first_of("\r\n") != std::string::npos) return false;
-    return RegistryValue::text(*text) == value;
-}
-
-std::string hex_data(std::string line, const std::vector<std::uint8_t>& bytes) {
+// Long hex data continues over lines ending in "\\", each break after a comma.
+std::string wrapped_hex(const std::string& line, std::size_t prefix_size) {
     std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char item[4];
-        std::snprintf(item, sizeof item, "%02x", bytes[i]);
-        line.append(item);
-        if (i + 1 < bytes.size()) {
-            line.push_back(',');
-            if (line.size() + 3 > kHexLineWidth) {
-                out.append(line).append("\\\n");
-                line = "  ";
-            }
+    std::string current = line.substr(0, prefix_size);
+    std::size_t pos = prefix_size;
+    while (true) {
+        const std::size_t comma = line.find(',', pos);
+        current.append(line, pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        if (comma == std::string::npos) break;
+        current.push_back(',');
+        pos = comma + 1;
+        if (current.size() + 3 > kHexLineWidth) {
+            out.append(current).append("\\\n");
+            current = "  ";
         }
     }
-    return out.append(line);
+    return out.append(current);
 }
 
 // Version 4 keeps the text types that the reader widens as single bytes.
@@ -323,27 +307,15 @@ std::vector<std::uint8_t> narrowed_text(const std::vector<std::uint8_t>& units) 
 }
 
 std::string value_line(const std::string& name, const RegistryValue& value, bool version4) {
-    std::string line = name.empty() ? std::string("@") : quoted(name);
-    line.push_back('=');
-    if (writes_as_quoted_text(value)) return line.append(quoted(*value.as_text()));
     if (version4 && (value.type == reg_type::kExpandableText || value.type == reg_type::kMultiText)) {
         RegistryValue narrowed = value;
         narrowed.data = narrowed_text(value.data);
         return value_line(name, narrowed, false);
     }
-    if (const auto number = value.as_dword()) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%08x", *number);
-        return line.append("dword:").append(digits);
-    }
-    if (value.type == reg_type::kBinary) {
-        line.append("hex:");
-    } else {
-        char prefix[24];
-        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
-        line.append(prefix);
-    }
-    return hex_data(line, value.data);
+    const std::string prefix = registry_value_name_text(name) + "=";
+    const std::string data = registry_value_data_text(value);
+    if (!data.starts_with("hex")) return prefix + data;
+    return wrapped_hex(prefix + data, prefix.size() + data.find(':') + 1);
 }
 
 void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root, bool version4) {
