@@ -24,6 +24,16 @@ public:
     virtual void Add(const std::string& line) = 0;
 };
 
+// Told where each run of the removal stands (the change log writes a run's first line from it).
+class RunWatcher {
+public:
+    virtual ~RunWatcher() = default;
+    // Discovery has ended: the settings file found, exactly as it was tried; empty when none was.
+    virtual void SettingsFileFound(const std::string& settingsFile) = 0;
+    // The run has ended, completed or not.
+    virtual void RunEnded() = 0;
+};
+
 // Binds the list the run appends to (nullptr: lines are dropped).
 void BindMessageList(MessageList* list);
 // Appends one line to the end of the bound list.
