@@ -117,6 +117,10 @@ TEST_F(ComponentRemovalTest, EmptyingAFolderLeavesReadOnlyFilesAndSubfolders) {
     EXPECT_TRUE(EmptyAndRemoveFolder(windowsGroup + "\\"));
     EXPECT_FALSE(Exists(group));
     EXPECT_FALSE(EmptyAndRemoveFolder(windowsGroup + "\\"));  // no longer there
+    // The group of the Windows 95 family lies in the Windows folder, below its Start Menu.
+    folder.write("C/WINDOWS/Start Menu/Programs/TALVEN/a.lnk", "x");
+    EXPECT_TRUE(EmptyAndRemoveFolder("C:\\WINDOWS\\Start Menu\\Programs\\TALVEN\\"));
+    EXPECT_FALSE(Exists("C/WINDOWS/Start Menu/Programs/TALVEN"));
 }
 
 TEST_F(ComponentRemovalTest, EmptyingRefusesEverythingButAProgramGroup) {
