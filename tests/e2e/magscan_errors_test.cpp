@@ -76,8 +76,9 @@ Lines Echo(const std::string& message, int times) {
 }
 
 TEST(MagscanErrors, FewerThanFourArgumentsLeaveTheFinishFileInTheCurrentFolder) {
+    // Without any argument magscan prints its usage instead (tests/install/docs_examples.sh).
     const std::string message = "ERROR, NEED DataBase, SearchKey AND 2 PATH COMMAND LINE ARGUMENTS";
-    for (const Lines& args : {Lines{}, Lines{"aro001", "SRCH01", "inv"}}) {
+    for (const Lines& args : {Lines{"aro001"}, Lines{"aro001", "SRCH01", "inv"}}) {
         TempFolder folder;
         const auto outcome = e2e::Run(folder, "magscan", args);
         EXPECT_EQ(outcome.status, 0);

@@ -43,14 +43,11 @@ std::vector<std::size_t> file_order(const std::vector<std::size_t>& chain, const
     return order;
 }
 
-std::uint8_t* record_at(std::vector<std::uint8_t>& block, std::int64_t record) {
-    return block.data() + record * kRecordLength;
-}
-
-BlockHead HeadOf(const SurveyInput& s, const BlockPlan& plan, std::int64_t records) {
+BlockHead HeadOf(const SurveyInput& s, const TrackExtent& track, const BlockPlan& plan) {
     BlockHead head;
     // The first two numbers are not read by the search: the block's own location and its size.
-    head.numbers = {plan.location, static_cast<std::int32_t>(records), plan.next, plan.skip, 0, s.date_added};
+    const auto records = static_cast<std::int32_t>(BlockRecords(track.point_count()));
+    head.numbers = {plan.location, records, plan.next, plan.skip, 0, s.date_added};
     head.keld = s.keld;
     head.survey_id = s.survey_id;
     head.availability = s.availability;
@@ -58,7 +55,7 @@ BlockHead HeadOf(const SurveyInput& s, const BlockPlan& plan, std::int64_t recor
     return head;
 }
 
-BlockBody BodyOf(const SurveyInput& s) {
+BlockBody BodyOf(const SurveyInput& s, const TrackExtent& track) {
     BlockBody body;
     body.digital_records[0] = s.digital_records;
     body.miles[0] = s.track_miles;
@@ -69,7 +66,7 @@ BlockBody BodyOf(const SurveyInput& s) {
     body.trk_flags = s.trk_flags;
     body.volume = s.volume;
     body.data_file = s.data_file;
-    const Corners corners = TrackCorners(s.points);
+    const Corners corners = track.corners();
     body.corner1_lat = corners.lat1;
     body.corner2_lat = corners.lat2;
     body.corner1_lon = corners.lon1;
@@ -79,8 +76,8 @@ BlockBody BodyOf(const SurveyInput& s) {
     return body;
 }
 
-SquareList SquaresOf(const SurveyInput& s, Family family) {
-    const std::vector<std::int16_t> codes = TrackSquares(s.points);
+SquareList SquaresOf(const SurveyInput& s, const TrackExtent& track, Family family) {
+    const std::vector<std::int16_t>& codes = track.squares();
     if (codes.size() > static_cast<std::size_t>(SquareCapacity(family)))
         throw InputError("survey " + s.keld + " covers more 10-degree squares than its block holds");
     SquareList squares;
@@ -105,18 +102,6 @@ TrackPoint PointOf(std::int32_t number, const PointInput& input) {
     point.lon = input.lon;
     point.record = input.record;
     return point;
-}
-
-// The points in order, then the point whose code is "999999" that ends the track.
-void EncodeTrack(const SurveyInput& s, std::vector<std::uint8_t>& block) {
-    std::int32_t number = 1;
-    for (const auto& point : s.points) {
-        EncodeTrackPoint(PointOf(number, point), record_at(block, inventory_layout::kFirstTrackRecord - 1 + number));
-        ++number;
-    }
-    PointInput end;
-    end.code = {'9', '9', '9', '9', '9', '9'};
-    EncodeTrackPoint(PointOf(number, end), record_at(block, inventory_layout::kFirstTrackRecord - 1 + number));
 }
 
 }  // namespace
@@ -162,14 +147,40 @@ InventoryPlan PlanInventory(const std::vector<std::string>& kelds, const std::ve
     return plan;
 }
 
+std::vector<std::uint8_t> EncodeBlockHead(const SurveyInput& survey, const TrackExtent& track, const BlockPlan& plan,
+                                          Family family) {
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(inventory_layout::kFirstTrackRecord) * kRecordLength, 0);
+    ::EncodeBlockHead(HeadOf(survey, track, plan), head.data());
+    EncodeBlockBody(BodyOf(survey, track), family, head.data());
+    EncodeSquares(SquaresOf(survey, track, family), family, head.data());
+    EncodeHeaderText(TextOf(survey), head.data());
+    return head;
+}
+
+TrackPointRecord EncodeTrackPoint(std::int32_t number, const PointInput& point) {
+    TrackPointRecord record{};
+    ::EncodeTrackPoint(PointOf(number, point), record.data());
+    return record;
+}
+
+TrackPointRecord EncodeTrackEnd(std::int32_t number) {
+    PointInput end;
+    end.code = {'9', '9', '9', '9', '9', '9'};
+    return EncodeTrackPoint(number, end);
+}
+
 std::vector<std::uint8_t> EncodeBlock(const SurveyInput& survey, const BlockPlan& plan, Family family) {
-    const std::int64_t records = BlockRecords(survey.points.size());
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(records) * kRecordLength, 0);
-    EncodeBlockHead(HeadOf(survey, plan, records), block.data());
-    EncodeBlockBody(BodyOf(survey), family, block.data());
-    EncodeSquares(SquaresOf(survey, family), family, block.data());
-    EncodeHeaderText(TextOf(survey), block.data());
-    EncodeTrack(survey, block);
+    TrackExtent track;
+    for (const auto& point : survey.points) track.Add(point);
+    std::vector<std::uint8_t> block = EncodeBlockHead(survey, track, plan, family);
+    block.reserve(static_cast<std::size_t>(BlockRecords(survey.points.size())) * kRecordLength);
+    std::int32_t number = 1;
+    for (const auto& point : survey.points) {
+        const TrackPointRecord record = EncodeTrackPoint(number++, point);
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    const TrackPointRecord end = EncodeTrackEnd(number);
+    block.insert(block.end(), end.begin(), end.end());
     return block;
 }
 
@@ -202,12 +213,16 @@ Family FamilyOf(const std::string& database) {
     throw InputError("data base code '" + database + "' begins with neither \"aro\" nor \"trk\"");
 }
 
+std::string InventoryFileBase(const std::string& folder, const std::string& database) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + fixed::A(database, 6);  // the search names its files with the code's six characters
+}
+
 BuiltFiles WriteInventoryFiles(const InventoryInput& input, const std::string& folder, const std::string& database,
                                BuildOptions options) {
     options.family = FamilyOf(database);
-    std::string base = folder;
-    if (!base.empty() && base.back() != '/') base += '/';
-    base += fixed::A(database, 6);  // the search names its files with the code's six characters
+    const std::string base = InventoryFileBase(folder, database);
 
     BuiltFiles files;
     files.inventory = base + ".inv";

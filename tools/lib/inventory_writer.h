@@ -12,6 +12,7 @@
 #include "magscan/inventory/inventory_codec.h"
 #include "magscan/inventory/inventory_records.h"
 #include "tools/lib/survey_input.h"
+#include "tools/lib/track_geometry.h"
 
 namespace builder {
 
@@ -54,8 +55,18 @@ std::int64_t BlockRecords(std::size_t point_count);
 InventoryPlan PlanInventory(const std::vector<std::string>& kelds, const std::vector<std::size_t>& point_counts,
                             const BuildOptions& options);
 
+using TrackPointRecord = std::array<std::uint8_t, kRecordLength>;
+
 // The records of one block, ready to be written at plan.location.
 std::vector<std::uint8_t> EncodeBlock(const SurveyInput& survey, const BlockPlan& plan, Family family);
+// The records of a block before its track points (kFirstTrackRecord of them), for writers that
+// put the points in afterwards; `track` stands for the points, which `survey` need not hold.
+// Throws InputError when the track covers more 10-degree squares than the block holds.
+std::vector<std::uint8_t> EncodeBlockHead(const SurveyInput& survey, const TrackExtent& track, const BlockPlan& plan,
+                                          Family family);
+// Track point `number` (counted from 1) and the point that ends a track of number - 1 points.
+TrackPointRecord EncodeTrackPoint(std::int32_t number, const PointInput& point);
+TrackPointRecord EncodeTrackEnd(std::int32_t number);
 
 // Writes the whole inventory in file order and returns its plan.
 InventoryPlan WriteInventory(const InventoryInput& input, const BuildOptions& options, std::ostream& out);
@@ -70,6 +81,10 @@ struct BuiltFiles {
     std::string codes;      // the same with ".cod"
     InventoryPlan plan;
 };
+
+// `folder` + the data base code blank-padded to 6 characters, the name of its files without ".inv"
+// or ".cod".
+std::string InventoryFileBase(const std::string& folder, const std::string& database);
 
 // Writes the inventory and the codes file for `database` into `folder` (which must exist).
 // options.family is taken from the data base code.
