@@ -47,6 +47,9 @@ struct RegistryValue {
     bool operator==(const RegistryValue&) const = default;
 };
 
+// Splits a key path into its levels; none when a level is empty ("a\\b", "\a").
+std::optional<std::vector<std::string>> registry_path_levels(std::string_view path);
+
 // Key paths are relative to their root: levels separated by '\', without a leading or trailing
 // backslash; the empty path is the root itself. A path with an empty level ("a\\b") names no key.
 // An empty value name is the key's default (unnamed) value. Every call is self-contained; none
