@@ -8,4 +8,15 @@ namespace platform::win32 {
 void set_box_owner(HWND window);
 HWND box_owner();
 
+// A box the owner's thread is asked to show, when the owner is served by a thread of its own:
+// there the box is an ordinary box of the window, and the asking thread waits for its answer.
+struct BoxRequest {
+    const wchar_t* text;
+    const wchar_t* caption;
+    UINT flags;
+    int pressed = 0;
+};
+// Sent to the owner with a BoxRequest* as LPARAM; the owner answers TRUE when it showed the box.
+inline constexpr UINT kShowBoxMessage = WM_APP + 10;
+
 }  // namespace platform::win32

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/message_box.h"
 #include "platform/win32/box_owner.h"
@@ -45,15 +46,24 @@ UINT default_button_flags(int default_button) {
     return MB_DEFBUTTON1;
 }
 
+// A box of the owner window, shown by the owner's own thread when that is another one.
+int show_box(const std::wstring& text, const std::wstring& caption, UINT flags) {
+    const HWND owner = win32::box_owner();
+    if (owner && GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
+        win32::BoxRequest request{text.c_str(), caption.c_str(), flags | MB_APPLMODAL | MB_SETFOREGROUND, 0};
+        if (SendMessageW(owner, win32::kShowBoxMessage, 0, reinterpret_cast<LPARAM>(&request))) return request.pressed;
+    }
+    return MessageBoxW(owner, text.c_str(), caption.c_str(),
+                       flags | MB_SETFOREGROUND | (owner ? MB_APPLMODAL : MB_TASKMODAL));
+}
+
 class Win32Dialogs final : public Dialogs {
 public:
     Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override {
         if (win32::unattended()) return unattended_box(text, caption, style.buttons);
-        const HWND owner = win32::box_owner();
-        const UINT flags = button_flags(style.buttons) | icon_flags(style.icon) |
-                           default_button_flags(style.default_button) | MB_SETFOREGROUND |
-                           (owner ? MB_APPLMODAL : MB_TASKMODAL);
-        switch (MessageBoxW(owner, win32::wide(text).c_str(), win32::wide(caption).c_str(), flags)) {
+        const UINT flags =
+            button_flags(style.buttons) | icon_flags(style.icon) | default_button_flags(style.default_button);
+        switch (show_box(win32::wide(text), win32::wide(caption), flags)) {
             case IDOK: return Answer::Ok;
             case IDCANCEL: return Answer::Cancel;
             case IDYES: return Answer::Yes;

@@ -1,7 +1,8 @@
 // The text window of a Windows program: a scrolling window of white text on blue with the
 // program's caption and a Help menu holding the About box. The window is served by a thread of
-// its own, so it repaints, scrolls and shows its About box while the program's run goes on (or
-// waits in a message box); the run hands it lines and waits for it only to read a typed line.
+// its own, so it repaints, scrolls and shows its About box while the program's run goes on; the
+// run hands it lines and waits for it only to read a typed line and to have it show a message
+// box (the window's thread shows the boxes it owns, and the run waits for the answer).
 #include <windows.h>
 
 #include <algorithm>
@@ -197,6 +198,11 @@ private:
                 if (LOWORD(wparam) == kAboutCommand) show_about(window);
                 return 0;
             case WM_CLOSE: ExitProcess(kClosedByUser);
+            case win32::kShowBoxMessage: {
+                auto* request = reinterpret_cast<win32::BoxRequest*>(lparam);
+                request->pressed = MessageBoxW(window, request->text, request->caption, request->flags);
+                return TRUE;
+            }
             case kProgramEnds: DestroyWindow(window); return 0;
             case WM_DESTROY:
                 win32::set_box_owner(nullptr);
