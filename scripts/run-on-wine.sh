@@ -18,6 +18,13 @@ usage() {
     exit 2
 }
 
+# TALVEN_WINE_TRACE=FILE appends a trace of every step of this script to FILE.
+if [ -n "${TALVEN_WINE_TRACE:-}" ]; then
+    exec 7>>"$TALVEN_WINE_TRACE"
+    BASH_XTRACEFD=7
+    set -x
+fi
+
 template=${TALVEN_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/talven/wine-template}
 # No debug output, no prompts to install Mono or Gecko, no menu entries in the Linux desktop.
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -62,9 +69,18 @@ shift
 
 ensure_template
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/talven-wine.XXXXXX")
+# Wine finds a prefix's server by the device and inode of the prefix's folder, in a folder
+# server-DEV-INODE of its own below the temporary folder. The server ends before the prefix goes,
+# and its folder with it: a later prefix may get the same inode and must not meet a dying server.
 cleanup() {
     WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
+    local server
+    server=$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
     rm -rf "$prefix"
+    for folder in /tmp/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"; do
+        if [ -d "$folder" ] && [ -O "$folder" ]; then rm -rf "$folder"; fi
+    done
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Works the Windows magscan's own window and message boxes on a virtual X display, as a user
 # would: a developer search (the DEV01 case of the end-to-end tests) answers Yes to the YESNO box
-# "Search for VOLDIR?", types the volume 03 into the text window's prompt, answers No to "Is this
-# an AREAS run?" and presses OK on the final box. The search must then leave exactly the lists,
+# "Search for VOLDIR?", opens the About box from the Help menu while the prompt waits, types the
+# volume 03 into the text window's prompt, answers No to "Is this an AREAS run?" and presses OK on
+# the final box. The search must then leave exactly the lists,
 # results file and finish file that the unattended DEV01 run leaves (line ends aside). Screenshots
 # of the window with its boxes are saved in OUTPUT_FOLDER.
 #
@@ -84,6 +85,16 @@ sleep 0.5
 import -window root "$output/magscan-yesno-box.png"
 # Yes is the box's default button.
 keys_to "SAY NO UNLESS YOU WANT TO RESTRICT SEARCH!" key Return
+
+# While the prompt waits, the window's Help menu shows the About box with the program's version.
+sleep 1
+keys_to "TALVEN AEROMAGNETICS SEARCH" key alt+h
+sleep 0.5
+xdotool key a
+window_named "About TALVEN AEROMAGNETICS SEARCH" >/dev/null
+sleep 0.5
+import -window root "$output/magscan-about-box.png"
+keys_to "About TALVEN AEROMAGNETICS SEARCH" key Return
 
 # The prompt waits in the text window for the volume.
 sleep 1
