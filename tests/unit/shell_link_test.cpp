@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/emulated/emulated_files.h"
-#include "platform/emulated/emulated_shell_links.h"
+#include "platform/emulated/emulated_machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -71,8 +70,9 @@ TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
 TEST(EmulatedShellLinks, WritesALinkFileThatReadsBack) {
     test_support::TempFolder machine;
     machine.make_folder("C/Group");
-    platform::EmulatedFiles files(machine.path(), platform::read_machine_config(machine.path()));
-    platform::EmulatedShellLinks links(files);
+    platform::EmulatedMachine machine_services(machine.path());
+    platform::WindowsFiles& files = machine_services.files();
+    platform::ShellLinks& links = machine_services.shell_links();
     ASSERT_TRUE(links.create_shortcut("C:\\Group\\Search.lnk", "C:\\TALVEN\\Talven.exe", "TALVEN Search"));
     const auto bytes = files.read_file("C:\\Group\\Search.lnk");
     ASSERT_TRUE(bytes.has_value());
