@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "tools/lib/area_text.h"
 
 namespace {

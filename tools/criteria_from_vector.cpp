@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "tools/lib/criteria_text.h"
 #include "tools/vector/vector_polygons.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "magscan/frame/fixed_columns.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_columns.h"
+#include "magscan/format/fixed_format.h"
 
 std::string AreaLineKey(std::string_view line) { return FixedColumns(line).text(1, kAreaKeyLength); }
 
@@ -23,12 +23,12 @@ std::optional<double> DegreeField(const FixedColumns& columns, int first, int la
 
 }  // namespace
 
-std::optional<AreaVertex> AreaVertexFromLine(std::string_view line) {
+std::optional<Vertex> AreaVertexFromLine(std::string_view line) {
     const FixedColumns columns(line);
     const auto lat = DegreeField(columns, 1, 7);
     const auto lon = DegreeField(columns, 8, 15);
     if (!lat || !lon) return std::nullopt;
-    return AreaVertex{static_cast<float>(*lat), static_cast<float>(*lon)};
+    return Vertex{static_cast<float>(*lat), static_cast<float>(*lon)};
 }
 
 std::string AreaDefinitionHeaderLine(std::string_view key, std::string_view comment, std::int32_t count) {
@@ -41,8 +41,8 @@ std::string AreaFileHeaderLine(std::string_view key, std::int32_t date_sorted, s
     return line;
 }
 
-std::string AreaVertexLine(const AreaVertex& vertex) { return fixed::F(vertex.lat, 7, 3) + fixed::F(vertex.lon, 8, 3); }
+std::string AreaVertexLine(const Vertex& vertex) { return fixed::F(vertex.lat, 7, 3) + fixed::F(vertex.lon, 8, 3); }
 
-std::string AreaVertexWindowLine(const AreaVertex& vertex) {
+std::string AreaVertexWindowLine(const Vertex& vertex) {
     return fixed::F(vertex.lat, 9, 3) + fixed::F(vertex.lon, 10, 3);
 }

@@ -10,13 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "magscan/geometry/area_polygon.h"
+
 inline constexpr int kAreaKeyLength = 8;
 inline constexpr int kAreaCommentLength = 9;
 
-struct AreaVertex {
-    float lat = 0.0f;
-    float lon = 0.0f;
-};
 
 // Columns 1-8 of a header line.
 std::string AreaLineKey(std::string_view line);
@@ -25,13 +23,13 @@ std::optional<std::int32_t> AreaLineCount(std::string_view line);
 // The sort date of an area file's header line (columns 10-17); none when unreadable.
 std::optional<std::int32_t> AreaFileDate(std::string_view line);
 // A vertex line; none when either field is unreadable.
-std::optional<AreaVertex> AreaVertexFromLine(std::string_view line);
+std::optional<Vertex> AreaVertexFromLine(std::string_view line);
 
 // Area definition header: key (A8), comment (A9), count (I3).
 std::string AreaDefinitionHeaderLine(std::string_view key, std::string_view comment, std::int32_t count);
 // Area file header: key (A8), 1X, sort date (I8), count (I3).
 std::string AreaFileHeaderLine(std::string_view key, std::int32_t date_sorted, std::int32_t count);
 // Vertex line of both files: latitude F7.3, longitude F8.3.
-std::string AreaVertexLine(const AreaVertex& vertex);
+std::string AreaVertexLine(const Vertex& vertex);
 // A vertex as the window shows it while an area is loaded: F9.3, F10.3.
-std::string AreaVertexWindowLine(const AreaVertex& vertex);
+std::string AreaVertexWindowLine(const Vertex& vertex);

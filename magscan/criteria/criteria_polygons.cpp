@@ -1,15 +1,14 @@
-// The polygon list of the criteria file: free-format latitude/longitude pairs, each polygon ended
-// by a pair whose latitude is above 98, the list ended by an empty polygon.
+#include "magscan/criteria/criteria_polygons.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "magscan/criteria/criteria_input.h"
-#include "magscan/criteria/criteria_report.h"
-#include "magscan/criteria/polygon.h"
-#include "magscan/criteria/vertex_bounds.h"
-#include "magscan/frame/fixed_columns.h"
-#include "magscan/frame/run.h"
+#include "magscan/format/fixed_columns.h"
+#include "magscan/geometry/area_polygon.h"
+#include "magscan/geometry/bounding_box.h"
+#include "magscan/geometry/ten_degree_squares.h"
+#include "magscan/geometry/vertex_bounds.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ constexpr float kEndPairLatitude = 98.0f;
 // can read it only up to 999, or down to -99 for a polygon across the 180-degree meridian; the
 // polygon count of the results-file header is I3 as well.
 constexpr int kMaxVertices = 999;
-constexpr int kMaxWrappedVertices = 99;
+constexpr std::size_t kMaxWrappedVertices = 99;
 constexpr int kMaxPolygons = 999;
 
 struct Pair {
@@ -29,7 +28,7 @@ struct Pair {
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 // Takes numbers from the line into values[count..1] and returns the new count; a token that is no
-// number ends the run. Anything after the second number is ignored.
+// number is an error. Anything after the second number is ignored.
 int TakeNumbers(CriteriaInput& in, std::string_view line, double (&values)[2], int count) {
     std::size_t pos = 0;
     while (count < 2) {
@@ -65,53 +64,39 @@ void CheckVertex(CriteriaInput& in, const Pair& pair) {
     if (const auto problem = VertexOffTheGlobe(pair.lat, pair.lon)) in.fail("polygon " + *problem);
 }
 
-// Reads one polygon into the store after its count slot; returns its vertex count (0 for the
-// empty polygon that ends the list).
-int ReadOnePolygon(CriteriaInput& in, BoundingBox& polygon_box) {
-    Run& run = in.run();
-    CriteriaSet& criteria = run.criteria;
+// Reads one polygon's vertices into `vertices` (none for the empty polygon that ends the list).
+void ReadOnePolygon(CriteriaInput& in, CriteriaSet& criteria, BoundingBox& polygon_box, std::vector<Vertex>& read) {
     polygon_box.clear_latitudes();
-    run.report("");
     int vertices = 0;
     for (Pair pair = ReadPair(in); !IsEndPair(pair); pair = ReadPair(in)) {
         CheckVertex(in, pair);
         if (++vertices > kMaxVertices)
-            in.fail("polygon " + std::to_string(criteria.PolygonCount + 1) + " has more than " +
+            in.fail("polygon " + std::to_string(criteria.PolygonCount() + 1) + " has more than " +
                     std::to_string(kMaxVertices) + " vertices");
-        run.report(PolygonVertexLine(pair.lat, pair.lon));
+        read.push_back({pair.lat, pair.lon});
         ExtendBox(pair.lat, pair.lon, polygon_box, vertices);
         ExtendBox(pair.lat, pair.lon, criteria.AreaBox, vertices);
-        criteria.PolygonPoints.push_back(pair.lat);
-        criteria.PolygonPoints.push_back(pair.lon);
     }
-    return vertices;
 }
 
 }  // namespace
 
-void ReadCriteriaPolygons(Run& run) {
-    CriteriaInput in(run);
-    CriteriaSet& criteria = run.criteria;
-    criteria.PolygonCount = 0;
-    criteria.PolygonPoints.clear();
+void ReadCriteriaPolygons(CriteriaInput& in, CriteriaSet& criteria, CriteriaGroup& group) {
+    criteria.Polygons.clear();
     BoundingBox polygon_box;
     while (true) {
-        const std::size_t count_slot = criteria.PolygonPoints.size();
-        criteria.PolygonPoints.push_back(0.0f);
-        const int vertices = ReadOnePolygon(in, polygon_box);
-        if (vertices == 0) {
-            criteria.PolygonPoints.pop_back();
-            break;
-        }
-        if (criteria.PolygonCount == kMaxPolygons)
+        // The report shows every polygon begun, with its longitudes as read.
+        const std::vector<Vertex>& vertices = group.polygons.emplace_back();
+        ReadOnePolygon(in, criteria, polygon_box, group.polygons.back());
+        if (vertices.empty()) break;
+        if (criteria.PolygonCount() == kMaxPolygons)
             in.fail("more than " + std::to_string(kMaxPolygons) + " polygons");
-        if (polygon_box.Wrapped && vertices > kMaxWrappedVertices)
-            in.fail("polygon " + std::to_string(criteria.PolygonCount + 1) +
+        if (polygon_box.Wrapped && vertices.size() > kMaxWrappedVertices)
+            in.fail("polygon " + std::to_string(criteria.PolygonCount() + 1) +
                     " crosses the 180-degree meridian and has more than " + std::to_string(kMaxWrappedVertices) +
                     " vertices");
-        ++criteria.PolygonCount;
+        criteria.Polygons.push_back({vertices, polygon_box.Wrapped});
         ListTenDegreeSquares(polygon_box, criteria.SquareCodes);
-        criteria.PolygonPoints[count_slot] = static_cast<float>(polygon_box.Wrapped ? -vertices : vertices);
     }
-    ShiftWrappedPolygons(criteria.PolygonCount, criteria.PolygonPoints);
+    ShiftWrappedPolygons(criteria.Polygons);
 }

@@ -1,19 +1,18 @@
 #include "tools/lib/area_shape.h"
 
-#include "magscan/criteria/bounding_box.h"
-#include "magscan/criteria/polygon.h"
+#include "magscan/geometry/bounding_box.h"
 
 namespace area_tool {
 
-AreaShape ShapeOf(const std::vector<AreaVertex>& vertices) {
+AreaShape ShapeOf(const std::vector<Vertex>& vertices) {
     BoundingBox box;
     std::int32_t point = 0;
-    for (const AreaVertex& vertex : vertices) ExtendBox(vertex.lat, vertex.lon, box, ++point);
+    for (const Vertex& vertex : vertices) ExtendBox(vertex.lat, vertex.lon, box, ++point);
     AreaShape shape;
     const auto count = static_cast<std::int32_t>(vertices.size());
     shape.signed_count = box.Wrapped ? -count : count;
     shape.vertices = vertices;
-    for (AreaVertex& vertex : shape.vertices) {
+    for (Vertex& vertex : shape.vertices) {
         if (box.Wrapped && vertex.lon < 0.0f) vertex.lon += 360.0f;
         if (!box.Wrapped && vertex.lon > 180.0f) vertex.lon -= 360.0f;
     }

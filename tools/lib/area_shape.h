@@ -15,10 +15,10 @@ inline constexpr int kMaxWrappedAreaVertices = 99;
 
 struct AreaShape {
     std::int32_t signed_count = 0;
-    std::vector<AreaVertex> vertices;
+    std::vector<Vertex> vertices;
 };
 
 // Decides the area's form from the same bounding box the search program builds for it.
-AreaShape ShapeOf(const std::vector<AreaVertex>& vertices);
+AreaShape ShapeOf(const std::vector<Vertex>& vertices);
 
 }  // namespace area_tool

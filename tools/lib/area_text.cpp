@@ -6,8 +6,8 @@
 #include <map>
 #include <string_view>
 
-#include "magscan/criteria/vertex_bounds.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
+#include "magscan/geometry/vertex_bounds.h"
 
 namespace area_tool {
 namespace {
@@ -112,7 +112,7 @@ private:
     void vertex(std::string_view content) {
         const auto numbers = Numbers(content);
         if (numbers.size() != 2) fail(Joined({"a vertex line holds latitude and longitude, not '", content, "'"}));
-        const AreaVertex vertex{degrees(numbers[0]), degrees(numbers[1])};
+        const Vertex vertex{degrees(numbers[0]), degrees(numbers[1])};
         if (const auto problem = VertexOffTheGlobe(vertex.lat, vertex.lon)) fail(*problem);
         vertices_.push_back(vertex);
     }
@@ -147,7 +147,7 @@ private:
     std::size_t line_number_ = 0;
     std::vector<AreaInput> areas_;
     std::map<std::string, std::size_t> first_lines_;
-    std::vector<AreaVertex> vertices_;
+    std::vector<Vertex> vertices_;
     bool in_area_ = false;
 };
 
@@ -161,7 +161,7 @@ std::vector<std::string> AreaDefinitionLines(const std::vector<AreaInput>& areas
     std::vector<std::string> lines;
     for (const AreaInput& area : areas) {
         lines.push_back(AreaDefinitionHeaderLine(area.key, Joined({" ", area.comment}), area.shape.signed_count));
-        for (const AreaVertex& vertex : area.shape.vertices) lines.push_back(AreaVertexLine(vertex));
+        for (const Vertex& vertex : area.shape.vertices) lines.push_back(AreaVertexLine(vertex));
     }
     return lines;
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "magscan/criteria/bounding_box.h"
-#include "magscan/criteria/polygon.h"
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
+#include "magscan/geometry/bounding_box.h"
 
 namespace criteria_tool {
 namespace {

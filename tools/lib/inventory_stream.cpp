@@ -1,6 +1,6 @@
 #include "tools/lib/inventory_stream.h"
 
-#include "magscan/inventory/inventory_file.h"
+#include "magscan/inventory/inventory_layout.h"
 
 namespace builder {
 namespace {
@@ -11,7 +11,7 @@ std::int64_t RecordOffset(std::int64_t location) { return (location - 1) * kReco
 
 // Record of point `number` (from 1) of the block at `location`.
 std::int64_t PointOffset(std::int32_t location, std::size_t number) {
-    return RecordOffset(location + kFirstTrackRecord - 1 + static_cast<std::int64_t>(number));
+    return RecordOffset(location + inventory_layout::kFirstTrackRecord - 1 + static_cast<std::int64_t>(number));
 }
 
 }  // namespace

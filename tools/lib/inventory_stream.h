@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace builder {
 

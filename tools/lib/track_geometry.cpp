@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "magscan/criteria/polygon.h"
+#include "magscan/geometry/ten_degree_squares.h"
 
 namespace builder {
 namespace {

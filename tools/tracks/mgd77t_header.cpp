@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "platform/file_system.h"
 #include "tools/lib/survey_input.h"
 #include "tools/tracks/delimited_row.h"

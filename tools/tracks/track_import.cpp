@@ -10,7 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "magscan/frame/fixed_format.h"
+#include "magscan/format/fixed_format.h"
 #include "tools/lib/inventory_stream.h"
 #include "tools/lib/track_geometry.h"
 #include "tools/tracks/delimited_row.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace tracks {
 

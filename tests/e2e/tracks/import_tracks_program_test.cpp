@@ -5,8 +5,8 @@
 
 namespace {
 
-using testing_support::read_file;
-using testing_support::TempFolder;
+using test_support::read_file;
+using test_support::TempFolder;
 
 const std::string kCruises = std::string(TALVEN_SHARED_DATA) + "/mgd77t/";
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-using testing_support::read_file;
-using testing_support::TempFolder;
+using test_support::read_file;
+using test_support::TempFolder;
 
 struct Vertex {
     double lat, lon;

@@ -1,0 +1,30 @@
+#include "magscan/geometry/point_in_polygon.h"
+
+#include <cmath>
+#include <cstdlib>
+
+bool PointInPolygon(std::int16_t VertexCount, const Vertex* Vertices, float Lat, float Lon) {
+    float x = Lon;
+    if (VertexCount > 0 && x > 180.0f) x -= 360.0f;
+    if (VertexCount <= 0 && x < 0.0f) x += 360.0f;
+    const int n = std::abs(static_cast<int>(VertexCount));
+    if (n == 0) return false;
+    bool inside = false;
+    // Edges from the previous vertex to this one, the closing edge first; their order does not
+    // change the parity of the count. Crossings are counted, not listed, so no number of them is
+    // too many.
+    const Vertex* previous = Vertices + (n - 1);
+    for (const Vertex* current = Vertices; current != Vertices + n; previous = current, ++current) {
+        if (std::fabs(static_cast<double>(previous->lat) - current->lat) <= 0.0005) continue;
+        const Vertex& lo = previous->lat < current->lat ? *previous : *current;
+        const Vertex& hi = previous->lat < current->lat ? *current : *previous;
+        if (!(lo.lat < Lat && Lat <= hi.lat)) continue;
+        double crossing = hi.lon;
+        if (hi.lon != lo.lon) {
+            const double slope = (static_cast<double>(hi.lat) - lo.lat) / (static_cast<double>(hi.lon) - lo.lon);
+            crossing = lo.lon + (static_cast<double>(Lat) - lo.lat) / slope;
+        }
+        if (crossing < x) inside = !inside;
+    }
+    return inside;
+}
