@@ -51,8 +51,10 @@ protected:
         ASSERT_EQ(built.status, 0) << built.errors;
     }
 
-    std::vector<Feature> Convert(const std::string& results, const std::string& output) {
-        const auto converted = e2e::Run(folder, "results_to_vector", {results, "inv/aro001.inv", output});
+    // Runs results_to_vector and lists what it wrote with ogrinfo.
+    std::vector<Feature> Convert(const std::string& results, const std::string& output,
+                                 const std::string& inventory = "inv/aro001.inv") {
+        const auto converted = e2e::Run(folder, "results_to_vector", {results, inventory, output});
         EXPECT_EQ(converted.status, 0) << converted.errors;
         const std::string command = "ogrinfo -ro -al " + e2e::Quoted(folder / output) + " > " +
                                     e2e::Quoted(folder / "listing.txt") + " 2>&1";
@@ -107,6 +109,33 @@ TEST_F(ResultsToVector, TrackRunsFromTheFirstToTheLastSelectedRecord) {
     EXPECT_EQ(features[0].fields.at("first_record"), "100");
     EXPECT_EQ(features[0].fields.at("last_record"), "300");
     EXPECT_EQ(features[0].fields.at("data_kind"), "");
+}
+
+// A ship-track results line keeps its 20 flags, and a "trk" block gives the records and miles of
+// each component.
+TEST_F(ResultsToVector, ShipTrackFlagsAndComponentMileages) {
+    folder.write("tracks.txt",
+                 "PROJECT SH01 Ship tracks\n"
+                 "SURVEY SH010001\nIDENT  CR-01\nADDED  19990101\nAVAIL  22200\nVOLUME 0601\nFILE   CR01DAT\n"
+                 "YEARS  1998 1999\nPAIRS  50 120 10 30 40 100 0 0 0 0\nFLAGS  10100000000000000001\n"
+                 "POINT  10 20 022200 1\nPOINT  11 20 022200 50\nEND\n");
+    const auto built = e2e::Run(folder, "inventory_builder", {"tracks.txt", "inv", "trk001"});
+    ASSERT_EQ(built.status, 0) << built.errors;
+    folder.write("TRK1.mgn",
+                 "Ship track               TRK1      0 100000000000 20260115 DIGI trk001\n"
+                 "SH010001 CR-01         2     50      1     50 0601 10100000000000000001 CR01DAT 111100\n"
+                 "99999999 99999999\n");
+    const auto features = Convert("TRK1.mgn", "trk1.geojson", "inv/trk001.inv");
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0].geometry, "LINESTRING (20 10,20 11)");
+    const std::map<std::string, std::string> expected = {
+        {"flags", "10100000000000000001"}, {"rule_bathymetry", "1"},      {"rule_magnetics", "1"},
+        {"rule_gravity", "1"},             {"records_bathymetry", "50"},  {"miles_bathymetry", "120"},
+        {"records_magnetics", "10"},       {"miles_magnetics", "30"},     {"records_gravity", "40"},
+        {"miles_gravity", "100"},          {"records_cdp_seismic", "0"},  {"data_kind", "DIGI"},
+        {"first_year", "1998"},            {"data_base", "trk001"},
+    };
+    for (const auto& [name, value] : expected) EXPECT_EQ(features[0].fields.at(name), value) << name;
 }
 
 TEST_F(ResultsToVector, WrongArgumentsAndInputsAreRefusedNamingTheFile) {
