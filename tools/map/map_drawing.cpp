@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -285,7 +286,9 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path) {
     return std::nullopt;
 }
 
-void DrawSearchMap(const MapContent& content, int width, PictureFormat format, const std::string& path) {
+namespace {
+
+void DrawAndWrite(const MapContent& content, int width, PictureFormat format, const std::string& path) {
     std::vector<std::vector<LonLat>> rings, tracks;
     for (const AreaPolygon& polygon : content.polygons) rings.push_back(PolygonRing(polygon));
     for (const MapTrack& track : content.tracks) tracks.push_back(results_tools::ContinuedTrack(track.points));
@@ -315,6 +318,20 @@ void DrawSearchMap(const MapContent& content, int width, PictureFormat format, c
         throw builder::InputError("cannot draw " + path + ": " +
                                   cairo_status_to_string(cairo_surface_status(surface.get())));
     WriteFile(path, bytes);
+}
+
+}  // namespace
+
+void DrawSearchMap(const MapContent& content, int width, PictureFormat format, const std::string& path) {
+    // cairo and fontconfig keep their font caches until the process ends; a tool draws one map, so
+    // it gives them back when done, and a leak checker sees only memory that was really lost.
+    struct ReleaseFontCaches {
+        ~ReleaseFontCaches() {
+            cairo_debug_reset_static_data();
+            FcFini();
+        }
+    } release;
+    DrawAndWrite(content, width, format, path);
 }
 
 }  // namespace map_tools
