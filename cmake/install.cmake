@@ -3,13 +3,21 @@
 # `cpack` in the build folder makes a Debian package and a .tar.gz of the same files.
 include(GNUInstallDirs)
 
-# The programs and tools for users; a new tool adds its target's name to this list.
-set(TALVEN_INSTALLED_PROGRAMS magscan talvun inventory_builder area_builder)
-install(TARGETS ${TALVEN_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs and tools for users; a new tool adds its target's name to this list. A tool that a
+# build leaves out (its library missing, or switched off) is not installed.
+set(TALVEN_INSTALLED_PROGRAMS magscan talvun inventory_builder area_builder import_tracks criteria_from_vector
+    results_to_vector search_map)
+set(TALVEN_BUILT_PROGRAMS)
+foreach(program IN LISTS TALVEN_INSTALLED_PROGRAMS)
+  if(TARGET ${program})
+    list(APPEND TALVEN_BUILT_PROGRAMS ${program})
+  endif()
+endforeach()
+install(TARGETS ${TALVEN_BUILT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The README keeps its links: it lies beside the docs/ folder, as in the sources.
 install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 set(CPACK_PACKAGE_NAME talven)
 set(CPACK_PACKAGE_VENDOR "TALVEN")
@@ -19,7 +27,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "magscan searches an inventory of aeromagnetic surveys for the surveys that meet a criteria file "
     "and measures the nautical miles of each data component inside the requested polygons; talvun "
     "removes an installation of the suite; inventory_builder and area_builder make inventories and "
-    "area definition files from readable text.")
+    "area definition files from readable text; import_tracks makes inventories from track files, "
+    "criteria_from_vector criteria polygons from GIS files, and results_to_vector and search_map "
+    "turn a search's results into a GIS layer and a map.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,6 +2,7 @@
 # The track demonstration: imports the two shipped MGD77T cruises into an inventory, draws a study
 # area around a stretch of EW9704 (its crossing of 20-26 N, 65-57 W) as a GeoJSON file, turns it
 # into a criteria file and searches it. The other cruise lies in the Pacific and is not selected.
+# The selected track goes out as a GeoPackage layer and onto a map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
@@ -37,3 +38,11 @@ cat "$out/work/STUDY.mgn"
 echo
 echo "=== finish file $out/work/STUDY/SEARCH.FIN ==="
 cat "$out/work/STUDY/SEARCH.FIN"
+
+echo
+echo "=== results_to_vector: the selected track to $out/STUDY.gpkg ==="
+"$bin/results_to_vector" "$out/work/STUDY.mgn" "$out/inv/trk001.inv" "$out/STUDY.gpkg"
+
+echo
+echo "=== search_map: the study area and the selected track on $out/STUDY.png ==="
+"$bin/search_map" --width 800 "$out/work/STUDY.mgn" "$out/inv/trk001.inv" "$out/work/STUDY.cri" "$out/STUDY.png"

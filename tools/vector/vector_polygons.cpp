@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "tools/vector/gdal_session.h"
+
 namespace vector_tools {
 namespace {
 
@@ -26,11 +28,6 @@ struct GeometryDeleter {
     void operator()(OGRGeometry* geometry) const { OGRGeometryFactory::destroyGeometry(geometry); }
 };
 using OwnedGeometry = std::unique_ptr<OGRGeometry, GeometryDeleter>;
-
-std::string LastGdalError() {
-    const std::string message = CPLGetLastErrorMsg();
-    return message.empty() ? std::string() : ": " + message;
-}
 
 // Polygons of a geometry, curves made linear; `others` counts the parts that are no polygons.
 void CollectPolygons(const OGRGeometry& geometry, std::vector<PolygonPart>& parts, int& others) {
@@ -168,13 +165,8 @@ private:
 }  // namespace
 
 std::vector<Ring> ReadPolygonRings(const std::string& path, const ReadOptions& options, std::ostream& notes) {
-    GDALAllRegister();
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    struct PopHandler {
-        ~PopHandler() { CPLPopErrorHandler(); }
-    } pop;
-    GDALDatasetUniquePtr dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-    if (!dataset) throw InputError("cannot open " + path + " as a vector file" + LastGdalError());
+    const QuietGdal quiet;
+    GDALDatasetUniquePtr dataset = OpenVectorFile(path);
     std::vector<Ring> rings;
     bool layer_found = false;
     for (OGRLayer* layer : dataset->GetLayers()) {

@@ -1,0 +1,102 @@
+#include "tools/results/selected_tracks.h"
+
+#include <cstdlib>
+
+#include "magscan/format/search_error.h"
+#include "magscan/inventory/inventory_file.h"
+
+namespace results_tools {
+
+namespace {
+
+constexpr std::string_view kInputCaption = "INPUT ERROR";
+
+int RecordLengthOf(Family family) {
+    return family == Family::Hyd ? inventory_layout::kHydRecordLength : inventory_layout::kRecordLength;
+}
+
+// The header names the family; a "trk" file keeps its 20 flags, which only that reading takes.
+ResultsFileContent ReadResults(TextInput& results, Family& family) {
+    family = FamilyOf(ReadResultsFile(results, Family::Aro).header.data_base);
+    results.rewind();
+    return ReadResultsFile(results, family);
+}
+
+// The header line and one line per polygon vertex come first.
+std::size_t FirstSurveyLine(const std::vector<AreaPolygon>& polygons) {
+    std::size_t line = 2;
+    for (const AreaPolygon& polygon : polygons) line += polygon.vertices.size();
+    return line;
+}
+
+// The track points whose record lies within the selected part.
+std::vector<LonLat> SelectedTrack(InventoryFile& inventory, const SurveyRecordFields& record) {
+    std::vector<LonLat> track;
+    TrackPoint point;
+    for (std::int32_t n = 1;; ++n) {
+        inventory.read_track_point(record.location, n, point);
+        if (point.ends_track()) break;
+        if (point.record < record.first_record || point.record > record.last_record) continue;
+        track.push_back({point.lon / 10000.0, point.lat / 10000.0});
+    }
+    return track;
+}
+
+SelectedSurvey Survey(InventoryFile& inventory, Family family, const SurveyRecordFields& record, std::size_t line,
+                      const std::string& results_path) {
+    const BlockHead head = inventory.read_block_head(record.location);
+    if (head.keld != record.keld)
+        throw SearchError("ERROR in results file " + results_path + " line " + std::to_string(line) + ": survey " +
+                              record.keld + " is not at location " + std::to_string(record.location) + " of " +
+                              inventory.path() + " (it holds " + head.keld + ")",
+                          std::string(kInputCaption));
+    const BlockBody body = inventory.read_block_body(record.location, family);
+    SelectedSurvey survey;
+    survey.record = record;
+    survey.results_line = line;
+    survey.date_added = head.date_added();
+    survey.availability = head.availability;
+    survey.first_year = body.first_year;
+    survey.last_year = body.last_year;
+    survey.track_miles = body.miles[0];
+    if (family == Family::Trk) {
+        for (std::size_t c = 0; c < 5; ++c) {
+            survey.component_records[c] = body.digital_records[c + 1];
+            survey.component_miles[c] = body.miles[c + 1];
+        }
+    }
+    survey.track = SelectedTrack(inventory, record);
+    return survey;
+}
+
+SelectedSurveys Read(TextInput& results, InventoryFile& inventory, Family family, ResultsFileContent content) {
+    SelectedSurveys selected;
+    selected.header = std::move(content.header);
+    selected.family = family;
+    selected.polygons = std::move(content.polygons);
+    std::size_t line = FirstSurveyLine(selected.polygons);
+    for (const SurveyRecordFields& record : content.surveys)
+        selected.surveys.push_back(Survey(inventory, family, record, line++, results.path()));
+    return selected;
+}
+
+}  // namespace
+
+const std::array<std::string_view, 5>& ComponentNames(Family family) {
+    static constexpr std::array<std::string_view, 5> kAeromagnetic = {
+        "total_field", "xyz_components", "dhz_components", "residual_field", "radiometrics"};
+    static constexpr std::array<std::string_view, 5> kTrack = {
+        "bathymetry", "magnetics", "gravity", "single_channel_seismic", "cdp_seismic"};
+    return family == Family::Trk ? kTrack : kAeromagnetic;
+}
+
+SelectedSurveys ReadSelectedSurveys(TextInput& results, const std::string& inventory_path) {
+    Family family = Family::Other;
+    ResultsFileContent content = ReadResults(results, family);
+    InventoryFile inventory;
+    if (!inventory.open(inventory_path, RecordLengthOf(family)))
+        throw SearchError("cannot open the inventory " + inventory_path, std::string(kInputCaption));
+    return Read(results, inventory, family, std::move(content));
+}
+
+}  // namespace results_tools
