@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "                   $XDG_CONFIG_HOME/talven/ (default ~/.config/talven/)\n"
     "  TALVEN_RUN_DATE  the date of the run as YYYYMMDD (default today)\n"
     "\n"
-    "Exit status: 0, also when the search fails; the finish file tells how it ended.\n"
+    "Exit status: 0, also when the search fails: the finish file tells how it ended;\n"
+    "2 when the finish file cannot be written (standard error says why).\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
@@ -61,7 +62,6 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    RunSearch(args, platform::console_window(), platform::console_dialogs());
-    // The caller learns the outcome from the finish file.
-    return 0;
+    // The caller learns the outcome from the finish file; only without one does the status tell.
+    return RunSearch(args, platform::console_window(), platform::console_dialogs());
 }

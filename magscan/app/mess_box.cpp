@@ -98,6 +98,7 @@ void MessageBox::fail(std::string_view message, std::string_view caption) {
 }
 
 void MessageBox::fail(const SearchError& error) {
+    if (!error.detail.empty()) std::cerr << "magscan: " << error.detail << std::endl;
     for (const std::string& line : error.window_lines) window_.write_line(line);
     if (error.boxed) fail(error.message, error.caption);
     window_.write_line(free_form(error.message));
@@ -116,5 +117,8 @@ void MessageBox::write_finish_file(std::string_view prefix, std::string_view mes
         out << prefix << message << platform::text_line_end();
         out.close();
     }
-    if (!out) std::cerr << "cannot write the finish file " << path << std::endl;
+    if (!out) {
+        finish_file_failed_ = true;
+        std::cerr << "cannot write the finish file " << path << std::endl;
+    }
 }

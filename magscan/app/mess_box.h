@@ -49,6 +49,8 @@ public:
     [[noreturn]] void stop_without_box(std::string_view message);
 
     platform::TextWindow& window() { return window_; }
+    // A finish file could not be written: the caller has nothing to read.
+    bool finish_file_failed() const { return finish_file_failed_; }
 
 private:
     void write_finish_file(std::string_view prefix, std::string_view message);
@@ -57,4 +59,5 @@ private:
     platform::Dialogs& dialogs_;
     std::string finish_name_ = "NOFILE";
     std::string search_folder_;
+    bool finish_file_failed_ = false;
 };

@@ -148,11 +148,12 @@ void Search(Run& run, const std::vector<std::string>& args) {
 
 }  // namespace
 
-void RunSearch(const std::vector<std::string>& args, platform::TextWindow& window, platform::Dialogs& dialogs) {
+int RunSearch(const std::vector<std::string>& args, platform::TextWindow& window, platform::Dialogs& dialogs) {
     Run run(window, dialogs);
     try {
         RunStep(run, [&] { Search(run, args); });
     } catch (const RunStop&) {
         // The run has said how it ended; its files close as the run object goes.
     }
+    return run.box.finish_file_failed() ? 2 : 0;
 }

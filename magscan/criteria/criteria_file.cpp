@@ -7,6 +7,7 @@
 #include "magscan/criteria/criteria_polygons.h"
 #include "magscan/format/captions.h"
 #include "magscan/format/fixed_columns.h"
+#include "magscan/format/fixed_format.h"
 
 namespace {
 
@@ -64,7 +65,20 @@ private:
             if (name == text) return ReadBody(group, flag);
         if (name == "ERRO") throw SelectionError();
         // No box for a bad group, but the finish file still tells the caller that the run failed.
-        throw SearchError::WithoutBox("ERROR,  BAD CRITERIA GROUP IS " + name);
+        SearchError error = SearchError::WithoutBox("ERROR,  BAD CRITERIA GROUP IS " + name);
+        error.detail = BadGroupDetail(name);
+        throw error;
+    }
+
+    std::string BadGroupDetail(const std::string& name) const {
+        std::string detail = "criteria file " + in_.path() + " line " + std::to_string(in_.line_number()) +
+                             ": \"" + name + "\" is not a criteria group; expected a group line: '+', '-' or a " +
+                             "blank in column 1, then one of";
+        for (const auto& entry : kGroupNames) {
+            detail += ' ';
+            detail += fixed::trimmed(entry.first);
+        }
+        return detail + " in columns 2-5";
     }
 
     bool ReadBody(GroupName name, GroupFlag flag) {

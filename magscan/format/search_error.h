@@ -23,5 +23,7 @@ struct SearchError : std::exception {
     std::string caption;
     // Lines the window shows before the box.
     std::vector<std::string> window_lines;
+    // Where and why, for standard error, when the window's text is too terse to act on.
+    std::string detail;
     bool boxed = true;
 };

@@ -161,6 +161,34 @@ TEST(MagscanErrors, MissingInventoryOrCodesFile) {
     }
 }
 
+// A typing error in a group name: the window and the finish file keep their terse line, standard
+// error says where and what was expected.
+TEST(MagscanErrors, BadCriteriaGroupNamesTheFileAndLineOnStandardError) {
+    SearchFolders folders;
+    folders.inventory();
+    folders.criteria("SRCH01", " TITL\nA title\n+PLOY\n54 -2\n END\n");
+    const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
+    const std::string message = "ERROR,  BAD CRITERIA GROUP IS PLOY";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors,
+              "magscan: criteria file work/SRCH01.cri line 3: \"PLOY\" is not a criteria group; expected a group "
+              "line: '+', '-' or a blank in column 1, then one of KEY TITL DATA SUBS TYPE SOUR PROJ PLAT KELD SURV "
+              "YEAR POLY PARA DATE END in columns 2-5\n");
+    EXPECT_NE(outcome.window.find(" " + message), std::string::npos);
+    EXPECT_EQ(folders.finish("SRCH01"), "ERROR " + message + "\n");
+}
+
+// Without a work folder there is no finish file to read: the exit status and standard error say so.
+TEST(MagscanErrors, NoFinishFileIsExitStatusTwo) {
+    SearchFolders folders;
+    folders.inventory();
+    const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "missing"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.errors.find("cannot write the finish file missing/SRCH01/SEARCH.FIN\n"), std::string::npos)
+        << outcome.errors;
+    EXPECT_FALSE(std::filesystem::exists(folders.root / "missing"));
+}
+
 TEST(MagscanErrors, DebugModeEchoesTheArgumentsAndTheInventoryName) {
     SearchFolders folders;
     folders.criteria("DEBUG1");

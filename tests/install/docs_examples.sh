@@ -144,6 +144,9 @@ refused ' DATA\naro002 Another data base\n END\n' 'ERROR, DATABASE Mismatch in .
 refused '+SUBS\nSRCH00\n END\n' 'ERROR, Unable to open previous Search subset file' "SUBDIRECTORIE'S MUST BE THE SAME!"
 refused ' ERRO\n' 'ERROR IN CRITERIA SELECTION FILE' "$redo"
 refused '+PLOY\n54 -2\n99 0\n99 0\n END\n' 'ERROR,  BAD CRITERIA GROUP IS PLOY' -
+detail=$(grep -o 'magscan: criteria file work/SRCH01.cri line 1: [^`]*' "$docs/criteria-file.md")
+grep -qxF "$detail" "$root/work/SRCH01.boxes" ||
+  fail "standard error of the bad group is not as docs/criteria-file.md shows: $(cat "$root/work/SRCH01.boxes")"
 refused ' TITL\nNo end\n' 'ERROR, criteria file work/SRCH01.cri ends before its END group' "$redo"
 refused '+YEAR\n19x5 1990\n END\n' "$at 2: columns 1-4 hold no number: '19x5'" "$redo"
 refused '+POLY\n54.0 -2.0\n54.0 6.0E\n99 0\n99 0\n END\n' "$at 3: polygon value '6.0E' is no number" "$redo"

@@ -147,20 +147,26 @@ TEST(ParseCriteria, BadGroupNameIsAnErrorWithoutBoxAfterTheGroupsBeforeIt) {
         std::vector<std::string> lines;
         std::string message;
         std::vector<std::string> report;
+        std::string where;  // the start of the detail for standard error
     };
     const Case cases[] = {
-        {{" BOGU", " END"}, "ERROR,  BAD CRITERIA GROUP IS BOGU", {}},
-        {{" end"}, "ERROR,  BAD CRITERIA GROUP IS end ", {}},
+        {{" BOGU", " END"}, "ERROR,  BAD CRITERIA GROUP IS BOGU", {}, "criteria file SRCH01.cri line 1: \"BOGU\""},
+        {{" end"}, "ERROR,  BAD CRITERIA GROUP IS end ", {}, "criteria file SRCH01.cri line 1: \"end \""},
         {{" TITL", "A title", ""},
          "ERROR,  BAD CRITERIA GROUP IS     ",
-         {" A title                   * TALVEN SEARCH *   KEY:SRCH01     2026/07/04"}},
+         {" A title                   * TALVEN SEARCH *   KEY:SRCH01     2026/07/04"},
+         "criteria file SRCH01.cri line 3: \"    \""},
     };
+    const std::string expectation =
+        " is not a criteria group; expected a group line: '+', '-' or a blank in column 1, then one of KEY TITL "
+        "DATA SUBS TYPE SOUR PROJ PLAT KELD SURV YEAR POLY PARA DATE END in columns 2-5";
     for (const auto& c : cases) {
         const ParsedCriteria parsed(c.lines);
         ASSERT_TRUE(parsed.failed());
         EXPECT_EQ(parsed.file.error->message, c.message);
         EXPECT_FALSE(parsed.file.error->boxed);
         EXPECT_EQ(parsed.report(), c.report);
+        EXPECT_EQ(parsed.file.error->detail, c.where + expectation);
     }
 }
 
