@@ -11,6 +11,8 @@
 //   used up the window is ended without the closing question.
 // - Standard input a terminal: a text screen with the same content, redrawn as the list grows,
 //   with one key per button, Enter for the default button and "q" for the close box.
+// The Windows build shows a real window instead, unless TALVEN_ANSWERS is set: then it behaves as
+// the unattended form above.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +101,9 @@ public:
 };
 
 std::unique_ptr<WindowView> console_window_view();
+
+// The button of that id; none when the content has no such button.
+ButtonFace* find_button(std::vector<ButtonFace>& buttons, std::string_view id);
 
 // A caption as shown: "&" access-key marks removed, "&&" kept as one "&".
 std::string shown_caption(std::string_view caption);
