@@ -30,11 +30,13 @@ public:
     virtual ShellLinks& shell_links() = 0;
 };
 
-// Where this process finds its machine, as a user would look for it: the emulated machine's
-// folder (TALVEN_MACHINE, else $XDG_DATA_HOME/talven/machine or ~/.local/share/talven/machine).
+// Where this process finds its machine, as a user would look for it: on Linux the emulated
+// machine's folder (TALVEN_MACHINE, else $XDG_DATA_HOME/talven/machine or
+// ~/.local/share/talven/machine), on Windows the computer's name.
 std::string machine_location();
 
-// Opens the machine at machine_location(); throws MachineError when it cannot be opened.
+// Opens the machine at machine_location(); throws MachineError when it cannot be opened. Each
+// backend defines this once: it is the one place that picks the backend's services.
 std::unique_ptr<MachineServices> open_machine();
 
 }  // namespace platform
