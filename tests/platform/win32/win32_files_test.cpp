@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/platform/win32/scratch.h"
+#include "tests/platform/win32/scratch.h"
 
 namespace {
 
