@@ -16,32 +16,32 @@ ChangeLog::ChangeLog(const std::string& file, std::string machine)
 
 ChangeLog::~ChangeLog() = default;
 
-bool ChangeLog::IsOpen() const { return out_->is_open() && out_->good(); }
+bool ChangeLog::is_open() const { return out_->is_open() && out_->good(); }
 
 void ChangeLog::record(std::string_view change, const std::optional<std::string>& failure) {
     std::string line(change);
     line.append(failure ? ": failed (" + *failure + ")" : std::string(": ok"));
-    if (runStarted_) {
-        Write(line);
+    if (run_started_) {
+        write(line);
     } else {
         waiting_.push_back(line);
     }
 }
 
-void ChangeLog::SettingsFileFound(const std::string& settingsFile) {
+void ChangeLog::settings_file_found(const std::string& settings_file) {
     std::string first = "run of " + platform::local_date_time_text() + ", machine " + machine_;
-    first.append(settingsFile.empty() ? ", no settings file found" : ", settings file " + settingsFile);
-    Write(first);
-    for (const std::string& line : waiting_) Write(line);
+    first.append(settings_file.empty() ? ", no settings file found" : ", settings file " + settings_file);
+    write(first);
+    for (const std::string& line : waiting_) write(line);
     waiting_.clear();
-    runStarted_ = true;
+    run_started_ = true;
 }
 
-void ChangeLog::RunEnded() {
-    if (!runStarted_ && !waiting_.empty()) SettingsFileFound({});
-    runStarted_ = false;
+void ChangeLog::run_ended() {
+    if (!run_started_ && !waiting_.empty()) settings_file_found({});
+    run_started_ = false;
 }
 
-void ChangeLog::Write(const std::string& line) { *out_ << line << '\n' << std::flush; }
+void ChangeLog::write(const std::string& line) { *out_ << line << '\n' << std::flush; }
 
 }  // namespace talvun

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/change_recording.h"
-#include "talvun/run_state.h"
+#include "talvun/run_watcher.h"
 
 namespace talvun {
 
@@ -29,20 +29,20 @@ public:
     // Opens the file for appending; `machine` names the machine in each run's first line.
     ChangeLog(const std::string& file, std::string machine);
     ~ChangeLog() override;
-    bool IsOpen() const;
+    bool is_open() const;
 
     // "<change>: ok" or "<change>: failed (<reason>)". Changes made before discovery has ended
     // wait for the run's first line.
     void record(std::string_view change, const std::optional<std::string>& failure) override;
-    void SettingsFileFound(const std::string& settingsFile) override;
-    void RunEnded() override;
+    void settings_file_found(const std::string& settings_file) override;
+    void run_ended() override;
 
 private:
-    void Write(const std::string& line);
+    void write(const std::string& line);
 
     std::unique_ptr<std::ofstream> out_;
     std::string machine_;
-    bool runStarted_ = false;
+    bool run_started_ = false;
     std::vector<std::string> waiting_;
 };
 

@@ -24,14 +24,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
             else if (i + 1 < arguments.size())
                 file = arguments[++i];
             if (file.empty()) command.error = "option '--log' needs a file";
-            command.logFile = std::string(file);
+            command.log_file = std::string(file);
         } else if (argument.starts_with("-")) {
             command.error = "unrecognised option '" + std::string(argument) + "'";
         } else {
             command.error = "unexpected argument '" + std::string(argument) + "'";
         }
     }
-    if (command.error.empty() && command.mode == ProgramMode::DryRun && command.logFile)
+    if (command.error.empty() && command.mode == ProgramMode::DryRun && command.log_file)
         command.error = "--log records the changes of a real run and cannot go with --dry-run";
     return command;
 }

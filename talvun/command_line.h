@@ -12,7 +12,7 @@ enum class ProgramMode { Window, DryRun, Help, Version };
 
 struct CommandLine {
     ProgramMode mode = ProgramMode::Window;
-    std::optional<std::string> logFile;  // --log FILE (with the window only)
+    std::optional<std::string> log_file;  // --log FILE (with the window only)
     std::string error;                   // why the arguments cannot be followed; empty when they can
 };
 

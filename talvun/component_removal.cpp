@@ -1,17 +1,13 @@
 #include "talvun/component_removal.h"
 
-#include <cctype>
-#include <string_view>
+#include <exception>
 
 #include "platform/text_case.h"
-#include "platform/windows_files.h"
-#include "talvun/component_table.h"
 #include "talvun/deletion_rules.h"
 #include "talvun/dialogs.h"
-#include "talvun/folder_safety.h"
 #include "talvun/ordinary_files.h"
-#include "talvun/platform_services.h"
-#include "talvun/run_state.h"
+#include "talvun/texts.h"
+#include "talvun/uninstall_context.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
@@ -19,88 +15,91 @@ namespace {
 
 namespace file_attr = platform::file_attr;
 
+std::string Line(std::string_view beginning, Component component) {
+    return std::string(beginning).append(ComponentTitle(component));
+}
+
+// Beyond the rules of the components: every file of the help subfolder, and the volume index of
+// the hydrographic inventory.
+constexpr DeletionRule kHelpFiles{"*.*", {}};
+constexpr DeletionRule kVolumeIndex{"hydven.ccd", {}};
+
 // `folder` ends with a backslash.
-void DeleteListedFiles(const std::string& folder, const DeletionRule& rule) {
-    for (const std::string& name : ListOrdinaryFiles(folder + rule.listingPattern))
-        if (RuleDeletes(rule, name)) DeleteFileForced(folder + name);
+void DeleteListedFiles(platform::WindowsFiles& files, const std::string& folder, const DeletionRule& rule) {
+    for (const std::string& name : ListOrdinaryFiles(files, folder + std::string(rule.listing_pattern)))
+        if (RuleDeletes(rule, name)) DeleteFileForced(files, folder + name);
 }
 
 // The help files live in their own subfolder, which goes when nothing else is left in it.
-void DeleteHelpFolder(const std::string& softwareFolder) {
-    const std::string help = softwareFolder + "help\\";
-    if (!IsRealFolder(help)) return;
-    DeleteListedFiles(help, DeletionRule{"*.*", {}});
-    MachineFiles().remove_folder(help);
+void DeleteHelpFolder(platform::WindowsFiles& files, const std::string& software_folder) {
+    const std::string help = software_folder + "help\\";
+    if (!IsRealFolder(files, help)) return;
+    DeleteListedFiles(files, help, kHelpFiles);
+    files.remove_folder(help);
 }
 
-void DeleteComponentFiles(int index, const std::string& folder) {
-    const DeletionRule* rule = DeletionRuleFor(index);
+void DeleteComponentFiles(platform::WindowsFiles& files, Component component, const std::string& folder) {
+    const DeletionRule* rule = DeletionRuleFor(component);
     if (!rule) return;
-    DeleteListedFiles(folder, *rule);
-    if (index == kSoftwareComponent) DeleteHelpFolder(folder);
+    DeleteListedFiles(files, folder, *rule);
+    if (component == Component::Software) DeleteHelpFolder(files, folder);
     // Listed like every other file of a component folder, so that a hidden or system copy stays.
-    if (index == kHydrographicComponent) DeleteListedFiles(folder, DeletionRule{"hydven.ccd", {}});
+    if (component == Component::HydrographicInventory) DeleteListedFiles(files, folder, kVolumeIndex);
 }
 
 // A "tlvn" folder whose parent holds the medium's volume marker is a copy of the CD/DVD.
-bool IsCopyOfMedium(const std::string& folder) {
+bool IsCopyOfMedium(const platform::WindowsFiles& files, const std::string& folder) {
     if (platform::lower_case(LastFolderName(folder)) != "tlvn") return false;
-    const std::string withBackslash = WithFinalBackslash(folder);
-    const std::string parent = withBackslash.substr(0, withBackslash.size() - 5);
-    return MachineFiles().file_exists(parent + "cdrven.vol");
+    const std::string with_backslash = WithFinalBackslash(folder);
+    const std::string parent = with_backslash.substr(0, with_backslash.size() - 5);
+    return files.file_exists(parent + "cdrven.vol");
 }
 
-int ComponentDriveKind(const std::string& folder) {
-    const int kind = DriveKind(folder);
-    if (kind != drive_kind::kCdDvd && IsCopyOfMedium(folder)) return drive_kind::kCopyOfMedium;
-    return kind;
+DriveClass ComponentDriveClass(const Machine& machine, const std::string& folder) {
+    const DriveClass drive = DriveKind(machine.system, folder);
+    if (drive != DriveClass::CdDvd && IsCopyOfMedium(machine.files, folder)) return DriveClass::CopyOfMedium;
+    return drive;
 }
 
-bool IsLeftSilently(int kind) {
-    return kind == drive_kind::kCdDvd || kind == drive_kind::kNotReady || kind == drive_kind::kRemovable;
+bool IsLeftSilently(DriveClass drive) {
+    return drive == DriveClass::CdDvd || drive == DriveClass::NotReady || drive == DriveClass::Removable;
 }
 
-bool IsOnNetwork(int kind) { return kind == drive_kind::kNetworkPath || kind == drive_kind::kRemote; }
+bool IsOnNetwork(DriveClass drive) { return drive == DriveClass::NetworkPath || drive == DriveClass::Remote; }
 
-bool UserAgreesToNetworkDeletion(const std::string& title) {
-    std::string question = title + " files found on your Windows Network.";
+bool UserAgreesToNetworkDeletion(platform::Dialogs& dialogs, Component component) {
+    std::string question(ComponentTitle(component));
+    question.append(" files found on your Windows Network.");
     question.append(kLineBreak).append(kLineBreak).append("Do you wish to delete these Network files?");
-    return AskWarning(question);
+    return AskWarning(dialogs, question);
 }
 
 }  // namespace
 
-void RemoveComponentFiles(int index, const std::string& folder) {
-    const std::string& title = ComponentTitle(index);
-    const int kind = ComponentDriveKind(folder);
-    if (IsLeftSilently(kind)) return;
-    if (kind == drive_kind::kCopyOfMedium) {
-        AppendMessage("No Uninstall (Copy of CD/DVD): " + title);
-        return;
+std::optional<std::string> RemoveComponentFiles(UninstallContext& context, Component component,
+                                                const std::string& folder) {
+    Machine& machine = context.machine;
+    const DriveClass drive = ComponentDriveClass(machine, folder);
+    if (IsLeftSilently(drive)) return std::nullopt;
+    if (drive == DriveClass::CopyOfMedium) return Line(kCopyOfMediumLine, component);
+    if (!FolderValueAllowed(context, FolderUse::Component, folder)) return Line(kInvalidFolderLine, component);
+    if (IsOnNetwork(drive) && !UserAgreesToNetworkDeletion(machine.dialogs, component)) {
+        context.run.NetworkDeclined = true;
+        return Line(kNetworkDeclinedLine, component);
     }
-    if (!FolderValueAllowed(folder, IsComponentFolder)) {
-        AppendMessage("No Uninstall (Invalid Folder): " + title);
-        return;
-    }
-    if (IsOnNetwork(kind) && !UserAgreesToNetworkDeletion(title)) {
-        CurrentRun().NetworkDeclined = true;
-        AppendMessage("No Uninstall (Network): " + title);
-        return;
-    }
-    DeleteComponentFiles(index, WithFinalBackslash(folder));
-    AppendMessage("UNINSTALLED: " + title);
+    DeleteComponentFiles(machine.files, component, WithFinalBackslash(folder));
+    return Line(kUninstalledLine, component);
 }
 
-bool FolderValueAllowed(const std::string& folder, bool (*rule)(std::string_view)) {
-    const bool allowed = rule(folder);
+bool FolderValueAllowed(UninstallContext& context, FolderUse use, const std::string& folder) {
+    const bool allowed = IsFolderFor(context.machine, use, folder);
     // An empty value names no installed files, so refusing it leaves nothing behind.
-    if (!allowed && !folder.empty()) CurrentRun().FolderRefused = true;
+    if (!allowed && !folder.empty()) context.run.folder_refused = true;
     return allowed;
 }
 
-bool DeleteFileForced(const std::string& path) {
+bool DeleteFileForced(platform::WindowsFiles& files, const std::string& path) {
     try {
-        platform::WindowsFiles& files = MachineFiles();
         if (!files.file_exists(path)) return false;
         const auto attributes = files.get_attributes(path);
         if (attributes && (*attributes & file_attr::kReadOnly))
@@ -111,17 +110,17 @@ bool DeleteFileForced(const std::string& path) {
     }
 }
 
-bool EmptyAndRemoveFolder(const std::string& folder) {
-    if (!IsProgramGroupFolder(folder)) return false;
-    const std::string withBackslash = WithFinalBackslash(folder);
+bool EmptyAndRemoveFolder(const Machine& machine, const std::string& folder) {
+    if (!IsProgramGroupFolder(machine, folder)) return false;
+    platform::WindowsFiles& files = machine.files;
+    const std::string with_backslash = WithFinalBackslash(folder);
     // A linked folder would have its target's files deleted: only a real folder is emptied.
-    if (!IsRealFolder(withBackslash)) return false;
-    platform::WindowsFiles& files = MachineFiles();
-    for (const platform::FoundFile& entry : files.list(withBackslash + "*")) {
+    if (!IsRealFolder(files, with_backslash)) return false;
+    for (const platform::FoundFile& entry : files.list(with_backslash + "*")) {
         if (entry.attributes & (file_attr::kDirectory | file_attr::kReadOnly)) continue;
-        files.delete_file(withBackslash + entry.name);
+        files.delete_file(with_backslash + entry.name);
     }
-    return files.remove_folder(withBackslash);
+    return files.remove_folder(with_backslash);
 }
 
 std::string LastFolderName(const std::string& path) {

@@ -1,32 +1,64 @@
 #pragma once
 // The components an installation may hold, recognised by their keys in the settings file:
-// [Path] keys for the file-bearing components 1 to 4, [Database] keys for the grid data bases
-// 5 to 7. Index 0 means the key names no component.
-#include <string>
+// [Path] keys for the file-bearing components, [Database] keys for the grid data bases. Keys are
+// compared exactly, so only the upper-case spellings of the table are recognised.
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace talvun {
 
-inline constexpr int kComponentCount = 8;
-inline constexpr int kFirstPathComponent = 1;
-inline constexpr int kLastPathComponent = 4;
-inline constexpr int kFirstDatabaseComponent = 5;
-inline constexpr int kLastDatabaseComponent = 7;
-
-struct ComponentEntry {
-    std::string key;    // the settings key, upper case; empty for index 0
-    std::string title;  // shown in the list box; empty for index 0
+// In the order of the table; None is a key that names no component.
+enum class Component {
+    None,
+    Software,
+    Coastlines,
+    TrackInventory,
+    HydrographicInventory,
+    CoastalElevationGrids,
+    InlandLakesGrids,
+    GlobalElevationGrids,
 };
 
-// The table, filled by FillComponentTable (the window does it when it is created).
-const ComponentEntry& ComponentTable(int index);
-void FillComponentTable();
+struct ComponentEntry {
+    Component component;
+    std::string_view key;    // the settings key; empty for None
+    std::string_view title;  // shown in the list box; empty for None
+};
 
-// The component index of a [Path] key (1 to 4) or 0; keys are compared exactly, case-sensitively.
-int PathComponentIndex(std::string_view key);
-// The component index of a [Database] key (5 to 7) or 0.
-int DatabaseComponentIndex(std::string_view key);
-// The title of a component, empty for 0 and for an index outside the table.
-const std::string& ComponentTitle(int index);
+inline constexpr std::array<ComponentEntry, 8> ComponentTable = {{
+    {Component::None, "", ""},
+    {Component::Software, "SOFTWARE", "TALVEN Software"},
+    {Component::Coastlines, "COAST", "TALVEN Coastlines"},
+    {Component::TrackInventory, "TRKVEN", "Ship Track Geophysics Inventory"},
+    {Component::HydrographicInventory, "HYDCST", "Coastal Hydrographic Surveys Inventory"},
+    {Component::CoastalElevationGrids, "GRDCEM", "US Coastal Elevation Model Grids"},
+    {Component::InlandLakesGrids, "GRDILB", "Inland Lakes Bathymetry Grids"},
+    {Component::GlobalElevationGrids, "GRDWD2", "WRLD2 Global Elevation Grids"},
+}};
+
+namespace component_table_detail {
+constexpr Component Find(std::string_view key, Component first, Component last) {
+    for (const ComponentEntry& entry : ComponentTable)
+        if (entry.component >= first && entry.component <= last && entry.key == key) return entry.component;
+    return Component::None;
+}
+}  // namespace component_table_detail
+
+// The file-bearing component of a [Path] key, or None.
+constexpr Component PathComponent(std::string_view key) {
+    return component_table_detail::Find(key, Component::Software, Component::HydrographicInventory);
+}
+
+// The grid data base of a [Database] key, or None.
+constexpr Component DatabaseComponent(std::string_view key) {
+    return component_table_detail::Find(key, Component::CoastalElevationGrids, Component::GlobalElevationGrids);
+}
+
+// The title of a component; empty for None and for a value outside the table.
+constexpr std::string_view ComponentTitle(Component component) {
+    const auto index = static_cast<std::size_t>(component);
+    return index < ComponentTable.size() ? ComponentTable[index].title : std::string_view();
+}
 
 }  // namespace talvun

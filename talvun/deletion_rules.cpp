@@ -1,29 +1,29 @@
 #include "talvun/deletion_rules.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 
 #include "platform/text_case.h"
 
 namespace talvun {
 namespace {
 
-const std::array<DeletionRule, 4>& Rules() {
-    static const std::array<DeletionRule, 4> rules = {{
-        {"*.*", {".exe", ".las", ".los", ".bin", ".txt", ".ico", ".dll"}},
-        {"*.b00", {}},
-        {"trkven*.*", {".inv", ".cod", ".arf", ".are"}},
-        {"hydcst*.*", {".inv", ".cod", ".arf", ".are"}},
-    }};
-    return rules;
-}
+constexpr std::array<std::string_view, 7> kProgramExtensions = {".exe", ".las", ".los", ".bin",
+                                                                 ".txt", ".ico", ".dll"};
+constexpr std::array<std::string_view, 4> kInventoryExtensions = {".inv", ".cod", ".arf", ".are"};
+
+// In the order of the file-bearing components of the component table.
+constexpr std::array<DeletionRule, 4> kRules = {{
+    {"*.*", kProgramExtensions},
+    {"*.b00", {}},
+    {"trkven*.*", kInventoryExtensions},
+    {"hydcst*.*", kInventoryExtensions},
+}};
 
 }  // namespace
 
-const DeletionRule* DeletionRuleFor(int componentIndex) {
-    if (componentIndex < 1 || componentIndex > 4) return nullptr;
-    return &Rules()[static_cast<std::size_t>(componentIndex - 1)];
+const DeletionRule* DeletionRuleFor(Component component) {
+    if (component < Component::Software || component > Component::HydrographicInventory) return nullptr;
+    return &kRules[static_cast<std::size_t>(component) - static_cast<std::size_t>(Component::Software)];
 }
 
 std::string LowerCaseExtension(std::string_view fileName) {

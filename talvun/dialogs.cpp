@@ -1,31 +1,42 @@
 #include "talvun/dialogs.h"
 
-#include "talvun/platform_services.h"
+#include "talvun/texts.h"
 
 namespace talvun {
 namespace {
 
-platform::Answer show(std::string_view text, std::string_view caption, platform::Buttons buttons, platform::Icon icon) {
+platform::Answer Show(platform::Dialogs& dialogs, std::string_view text, std::string_view caption,
+                      platform::Buttons buttons, platform::Icon icon) {
     platform::BoxStyle style;
     style.buttons = buttons;
     style.icon = icon;
-    return MachineDialogs().message_box(text, caption, style);
+    return dialogs.message_box(text, caption, style);
 }
 
 }  // namespace
 
-void ShowErrorDialog(std::string_view text) { show(text, "Error", platform::Buttons::Ok, platform::Icon::Stop); }
-
-void ShowPlainMessage(std::string_view text) {
-    show(text, kApplicationTitle, platform::Buttons::Ok, platform::Icon::None);
+void ShowErrorDialog(platform::Dialogs& dialogs, std::string_view text) {
+    Show(dialogs, text, "Error", platform::Buttons::Ok, platform::Icon::Stop);
 }
 
-bool AskConfirmation(std::string_view text) {
-    return show(text, "Confirm", platform::Buttons::YesNo, platform::Icon::Question) == platform::Answer::Yes;
+void ShowPlainMessage(platform::Dialogs& dialogs, std::string_view text) {
+    Show(dialogs, text, kApplicationTitle, platform::Buttons::Ok, platform::Icon::None);
 }
 
-bool AskWarning(std::string_view text) {
-    return show(text, "Warning", platform::Buttons::YesNo, platform::Icon::Exclamation) == platform::Answer::Yes;
+bool AskConfirmation(platform::Dialogs& dialogs, std::string_view text) {
+    return Show(dialogs, text, "Confirm", platform::Buttons::YesNo, platform::Icon::Question) == platform::Answer::Yes;
+}
+
+bool AskWarning(platform::Dialogs& dialogs, std::string_view text) {
+    return Show(dialogs, text, "Warning", platform::Buttons::YesNo, platform::Icon::Exclamation) ==
+           platform::Answer::Yes;
+}
+
+void ShowRegistryAlerts(platform::Dialogs& dialogs, const std::vector<RegistryAlert>& alerts) {
+    for (const RegistryAlert& alert : alerts) {
+        if (alert.box == RegistryAlert::Box::Plain) ShowPlainMessage(dialogs, alert.text);
+        else ShowErrorDialog(dialogs, alert.text);
+    }
 }
 
 }  // namespace talvun

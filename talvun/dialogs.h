@@ -1,25 +1,32 @@
 #pragma once
-// The uninstaller's dialogs, shown through the bound platform dialogs. Each dialog's title is the
-// one the class library gives its kind: "Error", "Warning", "Confirm", and the application title
-// for a plain message.
-#include <string>
+// The uninstaller's dialogs. Each dialog's title is the one the class library gives its kind:
+// "Error", "Warning", "Confirm", and the application title for a plain message.
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "talvun/suite_registry.h"
 
 namespace talvun {
 
-// A line break inside a message.
-inline constexpr std::string_view kLineBreak = "\r\n";
-
-// The application title, also the title of plain messages.
-inline constexpr std::string_view kApplicationTitle = "TALVEN Uninstall";
-
 // Error icon, button OK.
-void ShowErrorDialog(std::string_view text);
+void ShowErrorDialog(platform::Dialogs& dialogs, std::string_view text);
 // Plain message box with an OK button.
-void ShowPlainMessage(std::string_view text);
+void ShowPlainMessage(platform::Dialogs& dialogs, std::string_view text);
 // Question icon, buttons Yes and No; true on Yes.
-bool AskConfirmation(std::string_view text);
+bool AskConfirmation(platform::Dialogs& dialogs, std::string_view text);
 // Warning icon, buttons Yes and No; true on Yes.
-bool AskWarning(std::string_view text);
+bool AskWarning(platform::Dialogs& dialogs, std::string_view text);
+
+// Shows the alerts of a registry operation in order.
+void ShowRegistryAlerts(platform::Dialogs& dialogs, const std::vector<RegistryAlert>& alerts);
+
+// Shows the alerts of a registry operation and gives its result.
+template <typename Result>
+Result Shown(platform::Dialogs& dialogs, RegistryResult<Result> result) {
+    ShowRegistryAlerts(dialogs, result.alerts);
+    return std::move(result.value);
+}
 
 }  // namespace talvun

@@ -4,6 +4,9 @@
 
 #include "platform/clock.h"
 #include "talvun/legacy_migration.h"
+#include "talvun/my_exception.h"
+#include "talvun/texts.h"
+#include "talvun/uninstall_context.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
@@ -14,8 +17,8 @@ constexpr char kLastSearchedDrive = 'Z';
 
 void Stamp(DiscoveryState& state) {
     try {
-        state.SettingsObject->WriteString("General", "DATETIME", platform::local_date_time_text());
-        state.SettingsObject->UpdateFile();
+        state.SettingsObject->write_string(kGeneralSection, kDateTimeKey, platform::local_date_time_text());
+        state.SettingsObject->update_file();
         state.SettingsWritable = true;
     } catch (const std::exception&) {
         state.SettingsWritable = false;
@@ -24,59 +27,57 @@ void Stamp(DiscoveryState& state) {
 
 }  // namespace
 
-DiscoveryState& Discovery() {
-    static DiscoveryState state;
-    return state;
+IniSettings& LoadedSettings(DiscoveryState& state) {
+    if (!state.SettingsObject) throw MyException("TALVEN Initialization File not loaded");
+    return *state.SettingsObject;
 }
 
-void ResetDiscovery() { Discovery() = DiscoveryState{}; }
-
-bool OpenSettingsFile(const std::string& path) {
-    DiscoveryState& state = Discovery();
+bool OpenSettingsFile(DiscoveryState& state, platform::WindowsFiles& files, const std::string& path) {
     state.SettingsFilePath.clear();
-    IniSettings candidate(path);
-    if (candidate.ReadString("General", "VERSION", "").empty()) return false;
+    IniSettings candidate(files, path);
+    if (candidate.read_string(kGeneralSection, kVersionKey, "").empty()) return false;
     state.SettingsObject = std::move(candidate);
     state.SettingsFilePath = path;
     Stamp(state);
     return true;
 }
 
-std::vector<std::string> SettingsFileCandidates() {
-    std::vector<std::string> candidates = {kSettingsFileName, WindowsFolder() + kSettingsFileName};
+std::vector<std::string> SettingsFileCandidates(platform::WindowsSystem& system) {
+    const std::string name(kSettingsFileName);
+    std::vector<std::string> candidates = {name, WindowsFolder(system) + name};
     for (char letter = kFirstSearchedDrive; letter <= kLastSearchedDrive; ++letter) {
         const std::string root{letter, ':', '\\'};
-        if (DriveKind(root) == drive_kind::kFixed) candidates.push_back(root + "TALVEN\\" + kSettingsFileName);
+        if (DriveKind(system, root) == DriveClass::Fixed) candidates.push_back(root + "TALVEN\\" + name);
     }
     return candidates;
 }
 
-bool FindSettingsFile(bool migrate) {
-    DiscoveryState& state = Discovery();
+bool FindSettingsFile(UninstallContext& context, bool migrate) {
+    DiscoveryState& state = context.discovery;
     try {
-        const std::string machine_wide_path = WindowsFolder() + kSettingsFileName;
-        state.UserType = kUserTypeUser;
+        const std::string machine_wide_path = WindowsFolder(context.machine.system) + std::string(kSettingsFileName);
+        state.UserType = UserKind::User;
         bool found = false;
-        for (const std::string& candidate : SettingsFileCandidates())
-            if ((found = OpenSettingsFile(candidate))) break;
+        for (const std::string& candidate : SettingsFileCandidates(context.machine.system))
+            if ((found = OpenSettingsFile(state, context.machine.files, candidate))) break;
         if (!found) return false;
         const bool machine_wide = state.SettingsFilePath == machine_wide_path;
-        state.UserType = machine_wide ? kUserTypeMachine : kUserTypeUser;
+        state.UserType = machine_wide ? UserKind::PowerUserOrAdministrator : UserKind::User;
         state.InstallRoot = machine_wide ? platform::RegistryRoot::LocalMachine : platform::RegistryRoot::CurrentUser;
-        if (migrate && state.SettingsWritable) MigrateLegacySettings();
+        if (migrate && state.SettingsWritable) MigrateLegacySettings(context);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool ReadIniSection(const std::string& section, std::vector<std::string>& names, std::vector<std::string>& values) {
+bool ReadIniSection(const DiscoveryState& state, std::string_view section, std::vector<std::string>& names,
+                    std::vector<std::string>& values) {
     names.clear();
     values.clear();
     try {
-        const DiscoveryState& state = Discovery();
         if (!state.SettingsObject) return false;
-        for (const std::string& line : state.SettingsObject->ReadSectionValues(section)) {
+        for (const std::string& line : state.SettingsObject->read_section_values(section)) {
             const auto equals = line.find('=');
             names.push_back(equals == std::string::npos ? std::string() : line.substr(0, equals));
             values.push_back(equals == std::string::npos ? line : line.substr(equals + 1));
@@ -87,11 +88,10 @@ bool ReadIniSection(const std::string& section, std::vector<std::string>& names,
     }
 }
 
-bool WriteIniInteger(const std::string& section, const std::string& key, int value) {
+bool WriteIniInteger(DiscoveryState& state, std::string_view section, std::string_view key, int value) {
     try {
-        DiscoveryState& state = Discovery();
         if (!state.SettingsObject) return false;
-        state.SettingsObject->WriteString(section, key, std::to_string(value));
+        state.SettingsObject->write_string(section, key, std::to_string(value));
         return true;
     } catch (const std::exception&) {
         return false;

@@ -4,20 +4,21 @@
 #include <array>
 #include <string_view>
 
-#include "talvun/registry_layer.h"
+#include "talvun/dialogs.h"
+#include "talvun/texts.h"
 
 namespace talvun {
 namespace {
 
-constexpr const char* kClassesRoot = "HKEY_CLASSES_ROOT";
+constexpr platform::RegistryRoot kClassesRoot = platform::RegistryRoot::ClassesRoot;
 constexpr const char* kGridClass = "TALVEN_Grid_Converter";
 constexpr const char* kGridDescription = "TALVEN Grid Data";
 constexpr const char* kMimeFolder = "\\MIME\\Database\\Content Type\\";
 
 struct GridType {
     const char* extension;    // ".g98"
-    const char* oldClass;     // "g98file"
-    const char* contentType;  // "application/x-talvengrid98"
+    const char* old_class;    // "g98file"
+    const char* content_type;  // "application/x-talvengrid98"
 };
 
 constexpr std::array<GridType, 4> kGridTypes = {{
@@ -39,7 +40,7 @@ constexpr std::array<std::string_view, 6> kOldGridClasses = {"g98file", "g03file
 
 struct DataFileType {
     const char* extension;
-    const char* className;
+    const char* class_name;
     const char* description;
 };
 
@@ -77,84 +78,101 @@ std::string KeyOf(std::string_view name) {
     return key;
 }
 
-std::string MimeKeyOf(std::string_view contentType) {
+std::string MimeKeyOf(std::string_view content_type) {
     std::string key = kMimeFolder;
-    key.append(contentType);
+    key.append(content_type);
     return key;
 }
 
-std::string DefaultOf(const std::string& key) { return RegistryReadString(kClassesRoot, key, "", ""); }
+// The registrations below HKEY_CLASSES_ROOT, each alert shown as it comes.
+class ClassesRoot {
+public:
+    ClassesRoot(platform::Registry& registry, platform::Dialogs& dialogs) : registry_(registry), dialogs_(dialogs) {}
 
-void DeleteKey(const std::string& key) { RegistryDeleteKey(kClassesRoot, key); }
+    bool Exists(const std::string& key) { return Shown(dialogs_, RegistryKeyExists(registry_, kClassesRoot, key)); }
+    std::string DefaultOf(const std::string& key) {
+        return Shown(dialogs_, RegistryReadString(registry_, kClassesRoot, key, "", ""));
+    }
+    void Delete(const std::string& key) { Shown(dialogs_, RegistryDeleteKey(registry_, kClassesRoot, key)); }
+    void Write(const std::string& key, std::string_view name, std::string_view text) {
+        RegistryWriteString(registry_, kClassesRoot, key, name, text);
+    }
 
-// Deletes an extension key and its class when the extension still names the class and the class
-// still carries the description.
-void DeleteIfStillOurs(std::string_view extension, std::string_view className, std::string_view description) {
-    if (DefaultOf(KeyOf(extension)) != className || DefaultOf(KeyOf(className)) != description) return;
-    DeleteKey(KeyOf(extension));
-    DeleteKey(KeyOf(className));
-}
+    // Deletes an extension key and its class when the extension still names the class and the
+    // class still carries the description.
+    void DeleteIfStillOurs(std::string_view extension, std::string_view class_name, std::string_view description) {
+        if (DefaultOf(KeyOf(extension)) != class_name || DefaultOf(KeyOf(class_name)) != description) return;
+        Delete(KeyOf(extension));
+        Delete(KeyOf(class_name));
+    }
 
-// An extension that another program has taken over names a class that is not ours; one that
-// still names an old grid class (or the current one) or that is absent may be re-pointed.
-bool MayRepointExtension(std::string_view extension) {
-    const std::string key = KeyOf(extension);
-    if (!RegistryKeyExists(kClassesRoot, key)) return true;
-    const std::string current = DefaultOf(key);
-    return current == kGridClass ||
-           std::find(kOldGridClasses.begin(), kOldGridClasses.end(), current) != kOldGridClasses.end();
-}
+    // An extension that another program has taken over names a class that is not ours; one that
+    // still names an old grid class (or the current one) or that is absent may be re-pointed.
+    bool MayRepointExtension(std::string_view extension) {
+        const std::string key = KeyOf(extension);
+        if (!Exists(key)) return true;
+        const std::string current = DefaultOf(key);
+        return current == kGridClass || IsOldGridClass(current);
+    }
 
-bool NamesOldGridClass(std::string_view extension) {
-    const std::string current = DefaultOf(KeyOf(extension));
-    return std::find(kOldGridClasses.begin(), kOldGridClasses.end(), current) != kOldGridClasses.end();
-}
+    bool NamesOldGridClass(std::string_view extension) { return IsOldGridClass(DefaultOf(KeyOf(extension))); }
 
-void WriteGridClass(const std::string& programFolder) {
-    const std::string classKey = KeyOf(kGridClass);
-    RegistryWriteString(kClassesRoot, classKey, "", kGridDescription);
-    RegistryWriteString(kClassesRoot, classKey + "\\DefaultIcon", "", programFolder + "GridConv.exe,0");
-    std::string command = "\"";
-    command.append(programFolder).append("GridConv.exe\" %1");
-    RegistryWriteString(kClassesRoot, classKey + "\\Shell\\open\\command", "", command);
-}
+    void WriteGridClass(const std::string& program_folder) {
+        const std::string class_key = KeyOf(kGridClass);
+        const std::string program = program_folder + std::string(kGridConverterProgram);
+        Write(class_key, "", kGridDescription);
+        Write(class_key + "\\DefaultIcon", "", program + ",0");
+        Write(class_key + "\\Shell\\open\\command", "", "\"" + program + "\" %1");
+    }
 
-void ConvertGridType(const GridType& grid) {
-    if (DefaultOf(KeyOf(grid.oldClass)) != kGridDescription) return;
-    DeleteKey(KeyOf(grid.oldClass));
-    if (!MayRepointExtension(grid.extension)) return;
-    RegistryWriteString(kClassesRoot, KeyOf(grid.extension), "", kGridClass);
-    RegistryWriteString(kClassesRoot, KeyOf(grid.extension), "Content Type", grid.contentType);
-    RegistryWriteString(kClassesRoot, MimeKeyOf(grid.contentType), "Extension", grid.extension);
-}
+    void ConvertGridType(const GridType& grid) {
+        if (DefaultOf(KeyOf(grid.old_class)) != kGridDescription) return;
+        Delete(KeyOf(grid.old_class));
+        if (!MayRepointExtension(grid.extension)) return;
+        Write(KeyOf(grid.extension), "", kGridClass);
+        Write(KeyOf(grid.extension), "Content Type", grid.content_type);
+        Write(MimeKeyOf(grid.content_type), "Extension", grid.extension);
+    }
 
-void RemoveDroppedGridType(std::string_view extension, std::string_view oldClass) {
-    const std::string extensionKey = KeyOf(extension);
-    if (!RegistryKeyExists(kClassesRoot, extensionKey)) return;
-    if (DefaultOf(KeyOf(oldClass)) != kGridDescription) return;
-    if (NamesOldGridClass(extension)) DeleteKey(extensionKey);
-    DeleteKey(KeyOf(oldClass));
-}
+    void RemoveDroppedGridType(std::string_view extension, std::string_view old_class) {
+        const std::string extension_key = KeyOf(extension);
+        if (!Exists(extension_key)) return;
+        if (DefaultOf(KeyOf(old_class)) != kGridDescription) return;
+        if (NamesOldGridClass(extension)) Delete(extension_key);
+        Delete(KeyOf(old_class));
+    }
+
+private:
+    static bool IsOldGridClass(std::string_view name) {
+        return std::find(kOldGridClasses.begin(), kOldGridClasses.end(), name) != kOldGridClasses.end();
+    }
+
+    platform::Registry& registry_;
+    platform::Dialogs& dialogs_;
+};
 
 }  // namespace
 
-void RemoveFileTypes() {
-    DeleteKey(KeyOf(kGridClass));
+void RemoveFileTypes(platform::Registry& registry, platform::Dialogs& dialogs) {
+    ClassesRoot classes(registry, dialogs);
+    classes.Delete(KeyOf(kGridClass));
     for (const GridType& grid : kGridTypes) {
-        if (DefaultOf(KeyOf(grid.extension)) != kGridClass) continue;
-        DeleteKey(KeyOf(grid.extension));
-        DeleteKey(MimeKeyOf(grid.contentType));
+        if (classes.DefaultOf(KeyOf(grid.extension)) != kGridClass) continue;
+        classes.Delete(KeyOf(grid.extension));
+        classes.Delete(MimeKeyOf(grid.content_type));
     }
-    for (const DataFileType& type : kDataFileTypes) DeleteIfStillOurs(type.extension, type.className, type.description);
+    for (const DataFileType& type : kDataFileTypes)
+        classes.DeleteIfStillOurs(type.extension, type.class_name, type.description);
 }
 
-void ConvertGridFileTypes(const std::string& programFolder) {
-    DeleteKey(MimeKeyOf("application/x-lmzgrid"));
-    WriteGridClass(programFolder);
-    for (const GridType& grid : kGridTypes) ConvertGridType(grid);
-    for (const auto& [extension, oldClass] : kDroppedGridTypes) RemoveDroppedGridType(extension, oldClass);
-    for (const auto& [extension, className] : kOldCoastlineTypes)
-        DeleteIfStillOurs(extension, className, kCoastlineDescription);
+void ConvertGridFileTypes(platform::Registry& registry, platform::Dialogs& dialogs, const std::string& program_folder) {
+    ClassesRoot classes(registry, dialogs);
+    classes.Delete(MimeKeyOf("application/x-lmzgrid"));
+    classes.WriteGridClass(program_folder);
+    for (const GridType& grid : kGridTypes) classes.ConvertGridType(grid);
+    for (const auto& [extension, old_class] : kDroppedGridTypes) classes.RemoveDroppedGridType(extension, old_class);
+    for (const auto& [extension, class_name] : kOldCoastlineTypes)
+        classes.DeleteIfStillOurs(extension, class_name, kCoastlineDescription);
 }
 
 }  // namespace talvun

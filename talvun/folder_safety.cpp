@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "platform/text_case.h"
-#include "platform/windows_files.h"
-#include "talvun/platform_services.h"
+#include "talvun/ordinary_files.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
@@ -49,12 +48,12 @@ bool IsDriveRoot(std::string_view path) {
 // True when at least one plain name follows the drive root or the server and share names, and
 // every name on the way is plain.
 bool IsStrictlyBelowRoot(std::string_view path) {
-    std::size_t rootNames = 0;
+    std::size_t root_names = 0;
     if (IsDriveRoot(path)) {
         path.remove_prefix(3);
     } else if (path.size() > 2 && path[0] == '\\' && path[1] == '\\') {
         path.remove_prefix(2);
-        rootNames = 2;
+        root_names = 2;
     } else {
         return false;
     }
@@ -62,7 +61,7 @@ bool IsStrictlyBelowRoot(std::string_view path) {
     if (!parts.empty() && parts.back().empty()) parts.pop_back();
     for (auto name : parts)
         if (!IsPlainName(name)) return false;
-    return parts.size() > rootNames;
+    return parts.size() > root_names;
 }
 
 // A name as Windows compares it: trailing dots and blanks dropped, letters in one case.
@@ -95,10 +94,8 @@ std::string_view ParentFolder(std::string_view folder) {
 }
 
 // A folder that is a symbolic link holds files of some other place, which are not the suite's.
-bool IsLinkedFolder(std::string_view folder) {
-    std::string entry(folder);
-    while (entry.size() > 1 && entry.back() == '\\') entry.pop_back();
-    const auto attributes = MachineFiles().get_attributes(entry);
+bool IsLinkedFolder(const platform::WindowsFiles& files, std::string_view folder) {
+    const auto attributes = EntryAttributes(files, std::string(folder));
     return attributes && (*attributes & platform::file_attr::kReparsePoint);
 }
 
@@ -110,24 +107,24 @@ std::string WithFinalBackslash(std::string_view folder) {
     return text;
 }
 
-bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder) {
-    return IsStrictlyBelowRoot(folder) && ComparableForm(folder) != ComparableForm(windowsFolder);
+bool IsDeletionFolder(std::string_view folder, std::string_view windows_folder) {
+    return IsStrictlyBelowRoot(folder) && ComparableForm(folder) != ComparableForm(windows_folder);
 }
 
-bool IsSafeDeletionFolder(std::string_view folder) {
-    return IsDeletionFolder(folder, WindowsFolder()) && !IsLinkedFolder(folder);
+bool IsSafeDeletionFolder(const Machine& machine, std::string_view folder) {
+    return IsDeletionFolder(folder, WindowsFolder(machine.system)) && !IsLinkedFolder(machine.files, folder);
 }
 
-bool IsAtOrBelowWindowsFolder(std::string_view folder, std::string_view windowsFolder) {
-    if (windowsFolder.empty()) return false;
-    return ComparableForm(folder).starts_with(ComparableForm(windowsFolder));
+bool IsAtOrBelowWindowsFolder(std::string_view folder, std::string_view windows_folder) {
+    if (windows_folder.empty()) return false;
+    return ComparableForm(folder).starts_with(ComparableForm(windows_folder));
 }
 
-bool IsPersonalFolder(std::string_view folder, const std::function<bool(std::string_view)>& isProfileFolder) {
-    if (isProfileFolder(folder)) return true;
+bool IsPersonalFolder(std::string_view folder, const std::function<bool(std::string_view)>& is_profile_folder) {
+    if (is_profile_folder(folder)) return true;
     const std::vector<std::string> names = ComparableNames(folder);
     const std::string& last = names.back();
-    return (last == "desktop" || last == "my documents" || last == "documents") && isProfileFolder(ParentFolder(folder));
+    return (last == "desktop" || last == "my documents" || last == "documents") && is_profile_folder(ParentFolder(folder));
 }
 
 bool IsBelowStartMenuPrograms(std::string_view folder) {
@@ -137,14 +134,18 @@ bool IsBelowStartMenuPrograms(std::string_view folder) {
     return false;
 }
 
-bool IsComponentFolder(std::string_view folder) {
-    const auto isProfileFolder = [](std::string_view path) { return MachineSystem().is_user_profile_folder(path); };
-    return IsSafeDeletionFolder(folder) && !IsAtOrBelowWindowsFolder(folder, WindowsFolder()) &&
-           !IsPersonalFolder(folder, isProfileFolder);
+bool IsComponentFolder(const Machine& machine, std::string_view folder) {
+    const auto is_profile_folder = [&](std::string_view path) { return machine.system.is_user_profile_folder(path); };
+    return IsSafeDeletionFolder(machine, folder) && !IsAtOrBelowWindowsFolder(folder, WindowsFolder(machine.system)) &&
+           !IsPersonalFolder(folder, is_profile_folder);
 }
 
-bool IsProgramGroupFolder(std::string_view folder) {
-    return IsSafeDeletionFolder(folder) && IsBelowStartMenuPrograms(folder);
+bool IsProgramGroupFolder(const Machine& machine, std::string_view folder) {
+    return IsSafeDeletionFolder(machine, folder) && IsBelowStartMenuPrograms(folder);
+}
+
+bool IsFolderFor(const Machine& machine, FolderUse use, std::string_view folder) {
+    return use == FolderUse::Component ? IsComponentFolder(machine, folder) : IsProgramGroupFolder(machine, folder);
 }
 
 }  // namespace talvun

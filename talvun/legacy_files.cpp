@@ -4,20 +4,20 @@
 
 #include "talvun/folder_safety.h"
 #include "talvun/ordinary_files.h"
-#include "talvun/platform_services.h"
+#include "talvun/texts.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
 namespace {
 
 struct RenamedShortcut {
-    const char* oldName;
-    const char* newName;
+    std::string_view old_name;
+    std::string_view new_name;
 };
 
 constexpr std::array<RenamedShortcut, 2> kRenamedShortcuts = {{
-    {"Grid Convertor.lnk", "Grid Converter.lnk"},
-    {"TALVEN.lnk", "TALVEN Search.lnk"},
+    {"Grid Convertor.lnk", kGridConverterLink},
+    {"TALVEN.lnk", kSearchLink},
 }};
 constexpr std::array<const char*, 2> kDroppedShortcuts = {"Choose Help-Browser.lnk",
                                                           "Coastal Elevation Model Help.lnk"};
@@ -37,51 +37,51 @@ constexpr std::array<const char*, 7> kObsoleteCoastlineFiles = {"KA05.CS4", "KA8
                                                                 "PQR3.CS8", "PQRS.CS8", "ZQX1.CS8"};
 constexpr const char* kSetupToolkitPattern = "ST5UNST.*";
 
-bool FileExists(const std::string& path) { return MachineFiles().file_exists(path); }
-
-void DeleteIfPresent(const std::string& path) {
-    if (FileExists(path)) MachineFiles().delete_file(path);
+void DeleteIfPresent(platform::WindowsFiles& files, const std::string& path) {
+    if (files.file_exists(path)) files.delete_file(path);
 }
 
-void DeleteOldHelpFiles(const std::string& folder) {
-    for (const auto& files : kOldHelpFiles) {
-        if (!FileExists(folder + files[0])) continue;
-        for (const char* name : files) MachineFiles().delete_file(folder + name);
+void DeleteOldHelpFiles(platform::WindowsFiles& files, const std::string& folder) {
+    for (const auto& help : kOldHelpFiles) {
+        if (!files.file_exists(folder + help[0])) continue;
+        for (const char* name : help) files.delete_file(folder + name);
     }
 }
 
 }  // namespace
 
-void RenameOldShortcuts(const std::string& userGroupFolder) {
-    if (!IsSafeDeletionFolder(userGroupFolder)) return;
-    const std::string group = WithFinalBackslash(userGroupFolder);
+void RenameOldShortcuts(const Machine& machine, const std::string& user_group_folder) {
+    if (!IsSafeDeletionFolder(machine, user_group_folder)) return;
+    platform::WindowsFiles& files = machine.files;
+    const std::string group = WithFinalBackslash(user_group_folder);
     for (const RenamedShortcut& shortcut : kRenamedShortcuts) {
-        const std::string oldLink = group + shortcut.oldName, newLink = group + shortcut.newName;
-        if (!FileExists(oldLink)) continue;
-        if (FileExists(newLink)) MachineFiles().delete_file(oldLink);
-        else MachineFiles().rename(oldLink, newLink);
+        const std::string old_link = group + std::string(shortcut.old_name);
+        const std::string new_link = group + std::string(shortcut.new_name);
+        if (!files.file_exists(old_link)) continue;
+        if (files.file_exists(new_link)) files.delete_file(old_link);
+        else files.rename(old_link, new_link);
     }
-    for (const char* name : kDroppedShortcuts) DeleteIfPresent(group + name);
+    for (const char* name : kDroppedShortcuts) DeleteIfPresent(files, group + name);
 }
 
-void DeleteObsoleteProgramFiles(const std::string& programFolder) {
-    if (!IsComponentFolder(programFolder)) return;
-    const std::string folder = WithFinalBackslash(programFolder);
-    DeleteOldHelpFiles(folder);
-    for (const char* name : kObsoleteProgramFiles) DeleteIfPresent(folder + name);
+void DeleteObsoleteProgramFiles(const Machine& machine, const std::string& program_folder) {
+    if (!IsComponentFolder(machine, program_folder)) return;
+    const std::string folder = WithFinalBackslash(program_folder);
+    DeleteOldHelpFiles(machine.files, folder);
+    for (const char* name : kObsoleteProgramFiles) DeleteIfPresent(machine.files, folder + name);
 }
 
-void DeleteObsoleteCoastlineFiles(const std::string& coastFolder) {
-    if (DriveKind(coastFolder) != drive_kind::kFixed || !IsComponentFolder(coastFolder)) return;
-    const std::string folder = WithFinalBackslash(coastFolder);
-    for (const char* name : kObsoleteCoastlineFiles) DeleteIfPresent(folder + name);
+void DeleteObsoleteCoastlineFiles(const Machine& machine, const std::string& coast_folder) {
+    if (DriveKind(machine.system, coast_folder) != DriveClass::Fixed || !IsComponentFolder(machine, coast_folder)) return;
+    const std::string folder = WithFinalBackslash(coast_folder);
+    for (const char* name : kObsoleteCoastlineFiles) DeleteIfPresent(machine.files, folder + name);
 }
 
-void DeleteSetupToolkitFiles(const std::string& programFolder) {
-    if (!IsComponentFolder(programFolder)) return;
-    const std::string folder = WithFinalBackslash(programFolder);
-    for (const std::string& name : ListOrdinaryFiles(folder + kSetupToolkitPattern))
-        MachineFiles().delete_file(folder + name);
+void DeleteSetupToolkitFiles(const Machine& machine, const std::string& program_folder) {
+    if (!IsComponentFolder(machine, program_folder)) return;
+    const std::string folder = WithFinalBackslash(program_folder);
+    for (const std::string& name : ListOrdinaryFiles(machine.files, folder + kSetupToolkitPattern))
+        machine.files.delete_file(folder + name);
 }
 
 }  // namespace talvun

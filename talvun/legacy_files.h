@@ -5,19 +5,21 @@
 // for the program and coastline folders); every single failure is ignored.
 #include <string>
 
+#include "talvun/machine.h"
+
 namespace talvun {
 
 // Gives old shortcuts of the user's group their new names, or deletes them where the new one
 // exists, and deletes shortcuts of dropped help files.
-void RenameOldShortcuts(const std::string& userGroupFolder);
+void RenameOldShortcuts(const Machine& machine, const std::string& user_group_folder);
 
 // Old help files (each with its contents and index files) and obsolete program files.
-void DeleteObsoleteProgramFiles(const std::string& programFolder);
+void DeleteObsoleteProgramFiles(const Machine& machine, const std::string& program_folder);
 
 // Coastline files of dropped regions, on a fixed disk only.
-void DeleteObsoleteCoastlineFiles(const std::string& coastFolder);
+void DeleteObsoleteCoastlineFiles(const Machine& machine, const std::string& coast_folder);
 
 // The old setup toolkit's ordinary files (not hidden, not system) in the program folder.
-void DeleteSetupToolkitFiles(const std::string& programFolder);
+void DeleteSetupToolkitFiles(const Machine& machine, const std::string& program_folder);
 
 }  // namespace talvun

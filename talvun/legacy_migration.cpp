@@ -1,31 +1,31 @@
 #include "talvun/legacy_migration.h"
 
 #include <array>
-#include <cctype>
 #include <exception>
 #include <vector>
 
 #include "platform/text_case.h"
 #include "talvun/component_removal.h"
-#include "talvun/discovery.h"
+#include "talvun/dialogs.h"
 #include "talvun/file_types.h"
 #include "talvun/folder_safety.h"
 #include "talvun/legacy_files.h"
-#include "talvun/my_exception.h"
-#include "talvun/platform_services.h"
-#include "talvun/program_groups.h"
-#include "talvun/registry_layer.h"
+#include "talvun/texts.h"
+#include "talvun/uninstall_context.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
 namespace {
 
-constexpr const char* kCurrentUser = "HKEY_CURRENT_USER";
-constexpr const char* kLocalMachine = "HKEY_LOCAL_MACHINE";
-// The settings tree of older releases.
-const std::string kLegacyKey = "\\Software\\VB and VBA Program Settings\\TALVEN";
+using platform::RegistryRoot;
 
-std::string LegacyKey(const std::string& below) { return kLegacyKey + "\\" + below; }
+// The settings tree of older releases.
+constexpr std::string_view kLegacyKey = "\\Software\\VB and VBA Program Settings\\TALVEN";
+
+std::string LegacyKey(std::string_view below) {
+    std::string key(kLegacyKey);
+    return key.append("\\").append(below);
+}
 
 struct EarlyGridKey {
     const char* key;
@@ -42,7 +42,7 @@ constexpr std::array<EarlyGridKey, 3> kEarlyGridKeys = {{
 struct GridShortcut {
     const char* code;
     const char* link;
-    const char* startPage;
+    const char* start_page;
     const char* description;
 };
 
@@ -55,149 +55,168 @@ constexpr std::array<GridShortcut, 3> kGridShortcuts = {{
 constexpr std::array<const char*, 3> kGridCellSettings = {"LATCELLSIZE", "LONCELLSIZE", "BLOCKSIZE"};
 constexpr int kMissingInteger = -1;
 constexpr int kOldUninstallEntries = 50;
-constexpr const char* kOldUninstallEntry = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ST5UNST #";
 
 // A folder as a prefix of file names: given its final backslash unless it is empty, so that an
 // absent folder leaves a bare name rather than a path from the drive's root.
 std::string FolderPrefix(const std::string& folder) { return folder.empty() ? folder : WithFinalBackslash(folder); }
 
-struct Migration {
-    IniSettings& settings;
-    ProgramGroups groups;
-    std::string mediumFolder;   // "SETUPCD" of the old tree
-    std::string programFolder;  // "SOFTWARE"
-    std::string coastFolder;    // "COAST"
+// One migration: the machine, the settings object it copies into and what it learns on the way.
+class Migration {
+public:
+    Migration(UninstallContext& context, IniSettings& settings)
+        : machine_(context.machine), discovery_(context.discovery), settings_(settings) {}
 
-    bool GroupsDiffer() const { return groups.userGroupFolder != groups.targetGroupFolder; }
-    std::string InTargetGroup(const char* link) const { return groups.targetGroupFolder + link; }
-    void CreateShortcutOnce(const char* link, const std::string& target, const char* description) const {
-        if (!MachineFiles().exists(InTargetGroup(link))) CreateShortcut(target, InTargetGroup(link), description);
+    void Run() {
+        RepairEarlyGridKeys();
+        groups_ = ProgramGroupsFor(WindowsVersionName(machine_.system), CurrentUserName(machine_.system),
+                                   discovery_.UserType,
+                                   [&](const std::string& folder) { return machine_.files.folder_exists(folder); });
+        RenameOldShortcuts(machine_, groups_.UserGroupFolder);
+        CopyFolders();
+        CopyDatabases();
+        DeleteObsoleteProgramFiles(machine_, program_folder_);
+        DeleteObsoleteCoastlineFiles(machine_, coast_folder_);
+        DeleteSetupToolkitFiles(machine_, program_folder_);
+        ConvertGridFileTypes(machine_.registry, machine_.dialogs, FolderPrefix(program_folder_));
+        DeleteKey(RegistryRoot::CurrentUser, std::string(kLegacyKey));
+        if (GroupsDiffer()) EmptyAndRemoveFolder(machine_, groups_.UserGroupFolder);
+        RemoveOldUninstallEntries();
+        settings_.update_file();
     }
+
+private:
+    // The registry operations of the migration, each alert shown as it comes.
+    bool KeyExists(RegistryRoot root, const std::string& key) {
+        return Shown(machine_.dialogs, RegistryKeyExists(machine_.registry, root, key));
+    }
+    void DeleteKey(RegistryRoot root, const std::string& key) {
+        Shown(machine_.dialogs, RegistryDeleteKey(machine_.registry, root, key));
+    }
+    std::vector<NamedText> OldTextValues(const std::string& key) {
+        return Shown(machine_.dialogs, RegistryReadValues(machine_.registry, RegistryRoot::CurrentUser, key));
+    }
+
+    bool GroupsDiffer() const { return groups_.UserGroupFolder != groups_.TargetGroupFolder; }
+
+    void CreateShortcutOnce(std::string_view link, const std::string& target, const char* description) const {
+        const std::string path = groups_.TargetGroupFolder + std::string(link);
+        if (!machine_.files.exists(path)) CreateShortcut(machine_.shell_links, target, path, description);
+    }
+
+    void RepairEarlyGridKeys() {
+        platform::Registry& registry = machine_.registry;
+        for (const EarlyGridKey& early : kEarlyGridKeys) {
+            const std::string key = LegacyKey(early.key);
+            if (!KeyExists(RegistryRoot::CurrentUser, key) ||
+                Shown(machine_.dialogs, RegistryValueExists(registry, RegistryRoot::CurrentUser, key, "DATABASE")))
+                continue;
+            const std::string grid_key = LegacyKey(early.code);
+            RegistryWriteString(registry, RegistryRoot::CurrentUser, key, "DATABASE", early.code);
+            RegistryWriteString(registry, RegistryRoot::CurrentUser, LegacyKey("DataBase"), early.code, early.title);
+            RegistryWriteInteger(registry, RegistryRoot::CurrentUser, grid_key, "BLOCKSIZE", 1);
+            RegistryWriteInteger(registry, RegistryRoot::CurrentUser, grid_key, "LATCELLSIZE", 3);
+            RegistryWriteInteger(registry, RegistryRoot::CurrentUser, grid_key, "LONCELLSIZE", 3);
+            RegistryWriteString(registry, RegistryRoot::CurrentUser, grid_key, "KELDPREFIX", "gn");
+        }
+    }
+
+    void CopyFolders() {
+        for (const NamedText& folder : OldTextValues(LegacyKey("Path"))) {
+            if (folder.name == "SETUPCD") medium_folder_ = folder.text;
+            if (folder.name == kSoftwareKey) program_folder_ = folder.text;
+            if (folder.name == "COAST") coast_folder_ = folder.text;
+            if (settings_.read_string(kPathSection, folder.name, "").empty())
+                settings_.write_string(kPathSection, folder.name, folder.text);
+        }
+    }
+
+    void CopyDatabases() {
+        const std::vector<NamedText> databases = OldTextValues(LegacyKey("Database"));
+        if (databases.empty()) return;
+        if (!machine_.files.folder_exists(groups_.TargetGroupFolder))
+            machine_.files.create_folder(groups_.TargetGroupFolder);
+        for (const NamedText& database : databases) CopyDatabase(database.name, database.text);
+    }
+
+    void CopyDatabase(const std::string& code, const std::string& title) {
+        if (!settings_.read_string(kDatabaseSection, code, "").empty()) return;
+        const std::string family = code.substr(0, 3);
+        if (const GridShortcut* grid = GridShortcutOf(code)) CopyGridDatabase(*grid, title);
+        else if (family == "GRD") CopyOtherGridDatabase(code, title);
+        else if (family == "TRK" || family == "HYD" || family == "ARO") CopySurveyDatabase(code, title);
+    }
+
+    static const GridShortcut* GridShortcutOf(const std::string& code) {
+        for (const GridShortcut& grid : kGridShortcuts)
+            if (code == grid.code) return &grid;
+        return nullptr;
+    }
+
+    void CopyGridDatabase(const GridShortcut& grid, const std::string& title) {
+        const std::string code = grid.code, key = LegacyKey(code);
+        settings_.write_string(kDatabaseSection, code, title);
+        const std::string prefix = Shown(
+            machine_.dialogs, RegistryReadString(machine_.registry, RegistryRoot::CurrentUser, key, "KELDPREFIX", ""));
+        if (!prefix.empty()) settings_.write_string(code, "KELDPREFIX", prefix);
+        for (const char* name : kGridCellSettings) {
+            const int value = Shown(machine_.dialogs, RegistryReadInteger(machine_.registry, RegistryRoot::CurrentUser,
+                                                                          key, name, kMissingInteger));
+            if (value != kMissingInteger) WriteIniInteger(discovery_, code, name, value);
+        }
+        if (!GroupsDiffer()) return;
+        CreateShortcutOnce(kGridConverterLink, FolderPrefix(program_folder_) + std::string(kGridConverterProgram),
+                           "Grid Converter");
+        CreateShortcutOnce(grid.link, FolderPrefix(medium_folder_) + grid.start_page, grid.description);
+    }
+
+    void CopyOtherGridDatabase(const std::string& code, const std::string& title) {
+        settings_.write_string(kDatabaseSection, code, title);
+        for (const NamedText& setting : OldTextValues(LegacyKey(code))) settings_.write_string(code, setting.name, setting.text);
+    }
+
+    void CopySurveyDatabase(const std::string& code, const std::string& title) {
+        settings_.write_string(kDatabaseSection, code, title);
+        if (GroupsDiffer()) CreateShortcutOnce(kSearchLink, FolderPrefix(program_folder_) + "Talven.exe", "TALVEN Search");
+    }
+
+    // Only the entries that the old setup toolkit made for the suite's own program.
+    void RemoveOldUninstallEntries() {
+        for (int n = 1; n <= kOldUninstallEntries; ++n) {
+            const std::string key = std::string(kUninstallEntries) + "ST5UNST #" + std::to_string(n);
+            if (!KeyExists(RegistryRoot::LocalMachine, key)) continue;
+            const std::string application = Shown(machine_.dialogs, RegistryReadString(machine_.registry, RegistryRoot::LocalMachine,
+                                                                                   key, "ApplicationName", ""));
+            if (platform::upper_case(application) == "TALVEN.EXE") DeleteKey(RegistryRoot::LocalMachine, key);
+        }
+    }
+
+    Machine& machine_;
+    DiscoveryState& discovery_;
+    IniSettings& settings_;
+    ProgramGroups groups_;
+    std::string medium_folder_;   // "SETUPCD" of the old tree
+    std::string program_folder_;  // "SOFTWARE"
+    std::string coast_folder_;    // "COAST"
 };
-
-IniSettings& SettingsObject() {
-    auto& settings = Discovery().SettingsObject;
-    if (!settings) throw MyException("TALVEN Initialization File not loaded");
-    return *settings;
-}
-
-void RepairEarlyGridKeys() {
-    for (const EarlyGridKey& early : kEarlyGridKeys) {
-        const std::string key = LegacyKey(early.key);
-        if (!RegistryKeyExists(kCurrentUser, key) || RegistryValueExists(kCurrentUser, key, "DATABASE")) continue;
-        const std::string gridKey = LegacyKey(early.code);
-        RegistryWriteString(kCurrentUser, key, "DATABASE", early.code);
-        RegistryWriteString(kCurrentUser, LegacyKey("DataBase"), early.code, early.title);
-        RegistryWriteInteger(kCurrentUser, gridKey, "BLOCKSIZE", 1);
-        RegistryWriteInteger(kCurrentUser, gridKey, "LATCELLSIZE", 3);
-        RegistryWriteInteger(kCurrentUser, gridKey, "LONCELLSIZE", 3);
-        RegistryWriteString(kCurrentUser, gridKey, "KELDPREFIX", "gn");
-    }
-}
-
-ProgramGroups CurrentProgramGroups() {
-    const auto folderExists = [](const std::string& folder) { return MachineFiles().folder_exists(folder); };
-    return ProgramGroupsFor(WindowsVersionName(), CurrentUserName(), Discovery().UserType, folderExists);
-}
-
-void CopyFolders(Migration& migration) {
-    std::vector<std::string> names, values;
-    if (!RegistryReadValues(kCurrentUser, LegacyKey("Path"), names, values)) return;
-    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
-        if (names[i] == "SETUPCD") migration.mediumFolder = values[i];
-        if (names[i] == "SOFTWARE") migration.programFolder = values[i];
-        if (names[i] == "COAST") migration.coastFolder = values[i];
-        if (migration.settings.ReadString("Path", names[i], "").empty())
-            migration.settings.WriteString("Path", names[i], values[i]);
-    }
-}
-
-const GridShortcut* GridShortcutOf(const std::string& code) {
-    for (const GridShortcut& grid : kGridShortcuts)
-        if (code == grid.code) return &grid;
-    return nullptr;
-}
-
-void CopyGridDatabase(const Migration& migration, const GridShortcut& grid, const std::string& title) {
-    const std::string code = grid.code, key = LegacyKey(code);
-    migration.settings.WriteString("Database", code, title);
-    const std::string prefix = RegistryReadString(kCurrentUser, key, "KELDPREFIX", "");
-    if (!prefix.empty()) migration.settings.WriteString(code, "KELDPREFIX", prefix);
-    for (const char* name : kGridCellSettings) {
-        const int value = RegistryReadInteger(kCurrentUser, key, name, kMissingInteger);
-        if (value != kMissingInteger) WriteIniInteger(code, name, value);
-    }
-    if (!migration.GroupsDiffer()) return;
-    migration.CreateShortcutOnce("Grid Converter.lnk", FolderPrefix(migration.programFolder) + "GridConv.exe",
-                                 "Grid Converter");
-    migration.CreateShortcutOnce(grid.link, FolderPrefix(migration.mediumFolder) + grid.startPage, grid.description);
-}
-
-void CopyOtherGridDatabase(const Migration& migration, const std::string& code, const std::string& title) {
-    migration.settings.WriteString("Database", code, title);
-    std::vector<std::string> names, values;
-    if (!RegistryReadValues(kCurrentUser, LegacyKey(code), names, values)) return;
-    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
-        migration.settings.WriteString(code, names[i], values[i]);
-}
-
-void CopySurveyDatabase(const Migration& migration, const std::string& code, const std::string& title) {
-    migration.settings.WriteString("Database", code, title);
-    if (migration.GroupsDiffer())
-        migration.CreateShortcutOnce("TALVEN Search.lnk", FolderPrefix(migration.programFolder) + "Talven.exe",
-                                     "TALVEN Search");
-}
-
-bool IsSurveyDatabase(const std::string& code) {
-    const std::string family = code.substr(0, 3);
-    return family == "TRK" || family == "HYD" || family == "ARO";
-}
-
-void CopyDatabase(const Migration& migration, const std::string& code, const std::string& title) {
-    if (!migration.settings.ReadString("Database", code, "").empty()) return;
-    if (const GridShortcut* grid = GridShortcutOf(code)) CopyGridDatabase(migration, *grid, title);
-    else if (code.substr(0, 3) == "GRD") CopyOtherGridDatabase(migration, code, title);
-    else if (IsSurveyDatabase(code)) CopySurveyDatabase(migration, code, title);
-}
-
-void CopyDatabases(const Migration& migration) {
-    std::vector<std::string> codes, titles;
-    if (!RegistryReadValues(kCurrentUser, LegacyKey("Database"), codes, titles)) return;
-    if (!MachineFiles().folder_exists(migration.groups.targetGroupFolder))
-        MachineFiles().create_folder(migration.groups.targetGroupFolder);
-    for (std::size_t i = 0; i < codes.size() && i < titles.size(); ++i) CopyDatabase(migration, codes[i], titles[i]);
-}
-
-// Only the entries that the old setup toolkit made for the suite's own program.
-void RemoveOldUninstallEntries() {
-    for (int n = 1; n <= kOldUninstallEntries; ++n) {
-        const std::string key = kOldUninstallEntry + std::to_string(n);
-        if (!RegistryKeyExists(kLocalMachine, key)) continue;
-        if (platform::upper_case(RegistryReadString(kLocalMachine, key, "ApplicationName", "")) == "TALVEN.EXE")
-            RegistryDeleteKey(kLocalMachine, key);
-    }
-}
 
 }  // namespace
 
-bool MigrateLegacySettings() {
+bool MigrateLegacySettings(UninstallContext& context) {
     try {
-        if (!RegistryKeyExists(kCurrentUser, kLegacyKey)) return false;
-        Migration migration{SettingsObject(), {}, {}, {}, {}};
-        RepairEarlyGridKeys();
-        migration.groups = CurrentProgramGroups();
-        RenameOldShortcuts(migration.groups.userGroupFolder);
-        CopyFolders(migration);
-        CopyDatabases(migration);
-        DeleteObsoleteProgramFiles(migration.programFolder);
-        DeleteObsoleteCoastlineFiles(migration.coastFolder);
-        DeleteSetupToolkitFiles(migration.programFolder);
-        ConvertGridFileTypes(FolderPrefix(migration.programFolder));
-        RegistryDeleteKey(kCurrentUser, kLegacyKey);
-        if (migration.GroupsDiffer()) EmptyAndRemoveFolder(migration.groups.userGroupFolder);
-        RemoveOldUninstallEntries();
-        migration.settings.UpdateFile();
+        if (!Shown(context.machine.dialogs,
+                   RegistryKeyExists(context.machine.registry, RegistryRoot::CurrentUser, kLegacyKey)))
+            return false;
+        Migration(context, LoadedSettings(context.discovery)).Run();
         return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CreateShortcut(platform::ShellLinks& links, const std::string& target, const std::string& link,
+                    const std::string& description) {
+    try {
+        return links.create_shortcut(link, target, description);
     } catch (const std::exception&) {
         return false;
     }

@@ -2,14 +2,19 @@
 // Bringing an installation made by an older release up to the current settings layout.
 #include <string>
 
+#include "platform/shell_links.h"
+
 namespace talvun {
+
+struct UninstallContext;
 
 // True when the old registry tree existed and every step ran; false when there was none or a
 // step threw. Called by discovery when the settings file is writable.
-bool MigrateLegacySettings();
+bool MigrateLegacySettings(UninstallContext& context);
 
 // Creates the shell shortcut file `link` pointing at `target`, with `description` as its comment.
 // True when the file was saved. No dialog.
-bool CreateShortcut(const std::string& target, const std::string& link, const std::string& description);
+bool CreateShortcut(platform::ShellLinks& links, const std::string& target, const std::string& link,
+                    const std::string& description);
 
 }  // namespace talvun

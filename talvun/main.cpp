@@ -1,5 +1,6 @@
-// The uninstaller's entry: reads the command line, opens the machine it runs on, then runs the
-// window until it closes, or runs the removal once as a dry run.
+// The uninstaller's entry: reads the command line, opens the machine this process runs on, makes
+// the context every step works in, then runs the window until it closes, or runs the removal
+// once as a dry run.
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,31 +10,29 @@
 #include "platform/change_recording.h"
 #include "platform/dry_run_files.h"
 #include "platform/dry_run_registry.h"
-#include "platform/emulated/emulated_machine.h"
+#include "platform/machine_services.h"
 #include "platform/message_box.h"
 #include "platform/window_view.h"
 #include "talvun/change_log.h"
 #include "talvun/command_line.h"
 #include "talvun/dialogs.h"
-#include "talvun/platform_services.h"
 #include "talvun/uninstall_main.h"
 
 namespace {
 
 // The machine's changes go to the dry-run layers, which keep them in memory; each change they
 // accept is printed, then the lines and caption the window would show.
-int RunDry(platform::EmulatedMachine& machine, platform::Dialogs& dialogs) {
+int RunDry(platform::MachineServices& machine, platform::Dialogs& dialogs) {
     platform::DryRunFiles files(machine.files(), machine.system());
     platform::DryRunRegistry registry(machine.registry());
     platform::DryRunShellLinks links(files);
     talvun::DryRunReport report(std::cout);
-    platform::RecordingFiles recordedFiles(files, report);
-    platform::RecordingRegistry recordedRegistry(registry, report);
-    platform::RecordingShellLinks recordedLinks(links, files, report);
-    talvun::BindPlatform(
-        talvun::PlatformServices{&recordedFiles, &recordedRegistry, &machine.system(), &dialogs, &recordedLinks});
-    const talvun::RunReport shown = talvun::RunOnce();
-    talvun::BindPlatform(talvun::PlatformServices{nullptr, nullptr, nullptr, &dialogs});
+    platform::RecordingFiles recorded_files(files, report);
+    platform::RecordingRegistry recorded_registry(registry, report);
+    platform::RecordingShellLinks recorded_links(links, files, report);
+    talvun::UninstallContext context{
+        talvun::Machine{recorded_files, recorded_registry, machine.system(), recorded_links, dialogs}, {}, {}};
+    const talvun::RunReport shown = talvun::RunOnce(context);
     for (const std::string& line : shown.lines) std::cout << line << '\n';
     if (shown.caption) std::cout << *shown.caption << '\n';
     std::cout << std::flush;
@@ -41,22 +40,20 @@ int RunDry(platform::EmulatedMachine& machine, platform::Dialogs& dialogs) {
 }
 
 // Every change of the machine passes the log on its way down, with its result.
-int RunWindowWithLog(platform::EmulatedMachine& machine, platform::Dialogs& dialogs, talvun::ChangeLog& log) {
+int RunWindowWithLog(platform::MachineServices& machine, platform::Dialogs& dialogs, talvun::ChangeLog& log) {
     platform::RecordingFiles files(machine.files(), log);
     platform::RecordingRegistry registry(machine.registry(), log);
     platform::RecordingShellLinks links(machine.shell_links(), machine.files(), log);
-    talvun::BindPlatform(talvun::PlatformServices{&files, &registry, &machine.system(), &dialogs, &links});
+    talvun::UninstallContext context{talvun::Machine{files, registry, machine.system(), links, dialogs}, {}, {}};
     const std::unique_ptr<platform::WindowView> view = platform::console_window_view();
-    const int code = talvun::RunApplication(*view, &log);
-    talvun::BindPlatform(talvun::PlatformServices{nullptr, nullptr, nullptr, &dialogs});
-    return code;
+    return talvun::RunApplication(context, *view, &log);
 }
 
-int RunWindow(platform::EmulatedMachine& machine, platform::Dialogs& dialogs) {
-    talvun::BindPlatform(talvun::PlatformServices{&machine.files(), &machine.registry(), &machine.system(), &dialogs,
-                                                  &machine.shell_links()});
+int RunWindow(platform::MachineServices& machine, platform::Dialogs& dialogs) {
+    talvun::UninstallContext context{
+        talvun::Machine{machine.files(), machine.registry(), machine.system(), machine.shell_links(), dialogs}, {}, {}};
     const std::unique_ptr<platform::WindowView> view = platform::console_window_view();
-    return talvun::RunApplication(*view);
+    return talvun::RunApplication(context, *view);
 }
 
 }  // namespace
@@ -79,24 +76,22 @@ int main(int argc, char** argv) {
     const bool dry = command.mode == talvun::ProgramMode::DryRun;
     // A dry run answers its questions from TALVEN_ANSWERS, also on a terminal.
     platform::Dialogs& dialogs = dry ? platform::unattended_dialogs() : platform::console_dialogs();
-    talvun::BindPlatform(talvun::PlatformServices{nullptr, nullptr, nullptr, &dialogs});
     try {
-        const std::string root = platform::default_machine_root();
         std::unique_ptr<talvun::ChangeLog> log;
-        if (command.logFile) {
-            log = std::make_unique<talvun::ChangeLog>(*command.logFile, root);
-            if (!log->IsOpen()) {
-                std::cerr << "talvun: cannot open the log file " << *command.logFile << '\n';
+        if (command.log_file) {
+            log = std::make_unique<talvun::ChangeLog>(*command.log_file, platform::machine_location());
+            if (!log->is_open()) {
+                std::cerr << "talvun: cannot open the log file " << *command.log_file << '\n';
                 return 1;
             }
         }
-        platform::EmulatedMachine machine(root);
-        if (dry) return RunDry(machine, dialogs);
-        if (log) return RunWindowWithLog(machine, dialogs, *log);
-        return RunWindow(machine, dialogs);
+        const std::unique_ptr<platform::MachineServices> machine = platform::open_machine();
+        if (dry) return RunDry(*machine, dialogs);
+        if (log) return RunWindowWithLog(*machine, dialogs, *log);
+        return RunWindow(*machine, dialogs);
     } catch (const std::exception& failure) {
         // Nothing has been changed when the machine cannot be opened.
-        talvun::ShowErrorDialog(failure.what());
+        talvun::ShowErrorDialog(dialogs, failure.what());
     }
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "talvun/ordinary_files.h"
 
-#include "talvun/platform_services.h"
-
 namespace talvun {
 
 namespace file_attr = platform::file_attr;
@@ -12,18 +10,22 @@ bool IsOrdinaryFile(const platform::FoundFile& entry) {
     return (entry.attributes & kNotOrdinary) == 0;
 }
 
-std::vector<std::string> ListOrdinaryFiles(const std::string& pattern) {
+std::vector<std::string> ListOrdinaryFiles(const platform::WindowsFiles& files, const std::string& pattern) {
     std::vector<std::string> names;
-    for (const platform::FoundFile& entry : MachineFiles().list(pattern))
+    for (const platform::FoundFile& entry : files.list(pattern))
         if (IsOrdinaryFile(entry)) names.push_back(entry.name);
     return names;
 }
 
-bool IsRealFolder(const std::string& path) {
+std::optional<std::uint32_t> EntryAttributes(const platform::WindowsFiles& files, const std::string& path) {
     // With a final backslash the path would name what a link points to, not the link itself.
     std::string entry = path;
     while (entry.size() > 1 && entry.back() == '\\') entry.pop_back();
-    const auto attributes = MachineFiles().get_attributes(entry);
+    return files.get_attributes(entry);
+}
+
+bool IsRealFolder(const platform::WindowsFiles& files, const std::string& path) {
+    const auto attributes = EntryAttributes(files, path);
     return attributes && (*attributes & file_attr::kDirectory) && !(*attributes & file_attr::kReparsePoint);
 }
 

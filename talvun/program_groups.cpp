@@ -1,15 +1,17 @@
 #include "talvun/program_groups.h"
 
+#include "talvun/windows_info.h"
+
 namespace talvun {
 namespace {
 
 enum class GroupLayout { None, DocumentsAndSettings, WinNtProfiles, Windows9x };
 
 GroupLayout LayoutOfVersion(std::string_view versionName) {
-    if (versionName == "Windows 2000" || versionName == "Windows XP") return GroupLayout::DocumentsAndSettings;
-    if (versionName == "Windows NT") return GroupLayout::WinNtProfiles;
-    if (versionName == "Windows 95" || versionName == "Windows 98" || versionName == "Windows ME")
-        return GroupLayout::Windows9x;
+    using namespace windows_version;
+    if (versionName == k2000 || versionName == kXP) return GroupLayout::DocumentsAndSettings;
+    if (versionName == kNT) return GroupLayout::WinNtProfiles;
+    if (versionName == k95 || versionName == k98 || versionName == kME) return GroupLayout::Windows9x;
     return GroupLayout::None;
 }
 
@@ -36,11 +38,11 @@ std::string GroupOfProfile(GroupLayout layout, std::string_view profile) {
 
 }  // namespace
 
-ProgramGroups ProgramGroupsFor(std::string_view versionName, std::string_view userName, std::string_view userType,
+ProgramGroups ProgramGroupsFor(std::string_view versionName, std::string_view userName, UserKind userType,
                                const std::function<bool(const std::string&)>& folderExists) {
     GroupLayout layout = LayoutOfVersion(versionName);
     if (layout == GroupLayout::None) layout = LayoutOfExistingFolders(folderExists);
-    const std::string_view targetProfile = userType != "USER" ? std::string_view("All Users") : userName;
+    const std::string_view targetProfile = userType == UserKind::User ? userName : std::string_view("All Users");
     return {GroupOfProfile(layout, userName), GroupOfProfile(layout, targetProfile)};
 }
 

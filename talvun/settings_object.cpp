@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "talvun/platform_services.h"
-
 namespace talvun {
 namespace {
 
@@ -15,8 +13,7 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-IniSettings::IniSettings(std::string path) : path_(std::move(path)) {
-    platform::WindowsFiles& files = MachineFiles();
+IniSettings::IniSettings(platform::WindowsFiles& files, std::string path) : files_(&files), path_(std::move(path)) {
     const auto content = files.read_file(path_);
     if (content) {
         ini_ = platform::IniFile::parse(*content);
@@ -25,17 +22,17 @@ IniSettings::IniSettings(std::string path) : path_(std::move(path)) {
     }
 }
 
-std::string IniSettings::ReadString(std::string_view section, std::string_view key,
-                                    std::string_view default_value) const {
+std::string IniSettings::read_string(std::string_view section, std::string_view key,
+                                     std::string_view default_value) const {
     if (auto value = ini_.get(section, key)) return *value;
     return std::string(default_value);
 }
 
-void IniSettings::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void IniSettings::write_string(std::string_view section, std::string_view key, std::string_view value) {
     ini_.set(section, key, value);
 }
 
-std::vector<std::string> IniSettings::ReadSectionValues(std::string_view section) const {
+std::vector<std::string> IniSettings::read_section_values(std::string_view section) const {
     std::vector<std::string> lines;
     const platform::IniFile::Section* found = ini_.find_section(section);
     if (!found) return lines;
@@ -47,8 +44,8 @@ std::vector<std::string> IniSettings::ReadSectionValues(std::string_view section
     return lines;
 }
 
-void IniSettings::UpdateFile() const {
-    if (!MachineFiles().write_file(path_, ini_.serialize())) throw std::runtime_error("Cannot create file " + path_);
+void IniSettings::update_file() const {
+    if (!files_->write_file(path_, ini_.serialize())) throw std::runtime_error("Cannot create file " + path_);
 }
 
 }  // namespace talvun

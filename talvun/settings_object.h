@@ -1,35 +1,38 @@
 #pragma once
 // The in-memory settings object: a whole settings file in the Windows initialisation-file syntax
 // (sections and keys matched without regard to case, entries kept in file order, the first of
-// duplicate sections or keys the one that counts), read through the bound platform files and
-// written back whole on request.
+// duplicate sections or keys the one that counts), read from the machine's files and written back
+// whole on request.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ini_file.h"
+#include "platform/windows_files.h"
 
 namespace talvun {
 
 class IniSettings {
 public:
     // Loads the file at a Windows path; a file that does not exist gives an empty object.
-    // Throws std::runtime_error when the file exists but cannot be read.
-    explicit IniSettings(std::string path);
+    // Throws std::runtime_error when the file exists but cannot be read. `files` must outlive
+    // the object.
+    IniSettings(platform::WindowsFiles& files, std::string path);
 
-    const std::string& FileName() const { return path_; }
+    const std::string& file_name() const { return path_; }
 
     // The key's value, or the default when the section or key is absent.
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) const;
+    std::string read_string(std::string_view section, std::string_view key, std::string_view default_value) const;
     // Sets a value, adding the section and key at their ends when absent.
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void write_string(std::string_view section, std::string_view key, std::string_view value);
     // Every non-blank line of the section in file order: "key=value" lines, and other lines as
     // they stand. Empty when the section is absent.
-    std::vector<std::string> ReadSectionValues(std::string_view section) const;
+    std::vector<std::string> read_section_values(std::string_view section) const;
     // Writes the whole object back to its file; throws std::runtime_error when that fails.
-    void UpdateFile() const;
+    void update_file() const;
 
 private:
+    platform::WindowsFiles* files_;
     std::string path_;
     platform::IniFile ini_;
 };

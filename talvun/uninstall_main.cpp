@@ -4,31 +4,23 @@
 
 #include "platform/diagnostics.h"
 #include "talvun/component_removal.h"
-#include "talvun/component_table.h"
 #include "talvun/dialogs.h"
-#include "talvun/discovery.h"
 #include "talvun/file_types.h"
 #include "talvun/folder_safety.h"
 #include "talvun/my_exception.h"
-#include "talvun/platform_services.h"
-#include "talvun/registry_layer.h"
 
 namespace talvun {
 namespace {
 
-constexpr const char* kStageSettings = "Settings";
-constexpr const char* kStageComponents = "TALVEN Components";
+constexpr std::string_view kStageSettings = "Settings";
+constexpr std::string_view kStageComponents = "TALVEN Components";
 
-// The run's string lists: names and values of [Path] and [Database]; they live as long as the run.
-struct RunLists {
-    std::vector<std::string> PathNames, PathValues;
-    std::vector<std::string> DatabaseNames, DatabaseValues;
-};
+std::string SuiteUninstallEntry() { return std::string(kUninstallEntries) + "TALVEN"; }
 
 // A missing or mistyped machine folder reads like an uninstalled suite; the places tell them apart.
-void ReportPlacesSearched() {
-    for (const std::string& candidate : SettingsFileCandidates())
-        platform::write_diagnostic("talvun: looked for the settings file at " + MachineFiles().native_path(candidate));
+void ReportPlacesSearched(const Machine& machine) {
+    for (const std::string& candidate : SettingsFileCandidates(machine.system))
+        platform::write_diagnostic("talvun: looked for the settings file at " + machine.files.native_path(candidate));
 }
 
 std::string SettingsMissingMessage() {
@@ -37,164 +29,173 @@ std::string SettingsMissingMessage() {
     return message;
 }
 
-const IniSettings& Settings() {
-    const auto& settings = Discovery().SettingsObject;
-    if (!settings) throw MyException("TALVEN Initialization File not loaded");
-    return *settings;
-}
-
-void RemovePathComponents(RunLists& lists) {
-    if (!ReadIniSection("Path", lists.PathNames, lists.PathValues)) return;
-    for (std::size_t i = 0; i < lists.PathNames.size(); ++i) {
-        CurrentRun().ComponentIndex = PathComponentIndex(lists.PathNames[i]);
-        if (CurrentRun().ComponentIndex == 0) continue;
-        RemoveComponentFiles(CurrentRun().ComponentIndex, lists.PathValues[i]);
-    }
-}
-
-// Grid data bases have no files of their own: listing them is all there is to do.
-void ReportDatabaseComponents(RunLists& lists) {
-    ReadIniSection("Database", lists.DatabaseNames, lists.DatabaseValues);
-    for (const std::string& name : lists.DatabaseNames) {
-        const int index = DatabaseComponentIndex(name);
-        if (index != 0) AppendMessage("UNINSTALLED: " + ComponentTitle(index));
-    }
-}
-
-void RemoveProgramGroup() {
-    const std::string group = Settings().ReadString("Path", "GROUP", "");
-    const bool removed = FolderValueAllowed(group, IsProgramGroupFolder) && EmptyAndRemoveFolder(group);
-    AppendMessage(removed ? "TALVEN Program Group Removed" : "Unable to remove TALVEN Program Group");
-}
-
-void RemoveSoftwareFolder() {
-    const std::string software = Settings().ReadString("Path", "SOFTWARE", "");
-    const bool removed = FolderValueAllowed(software, IsComponentFolder) && MachineFiles().remove_folder(software);
-    AppendMessage(removed ? "TALVEN Software Folder Deleted" : "TALVEN Software Folder Not Removed (non-empty)");
-}
-
-void RemoveSettingsFile() {
-    if (CurrentRun().FolderRefused) {
-        AppendMessage("TALVEN Initialization File Kept (folders not cleaned)");
-        return;
-    }
-    AppendMessage(MachineFiles().delete_file(Discovery().SettingsFilePath)
-                      ? "TALVEN Initialization File Removed"
-                      : "Unable to remove TALVEN Initialization File");
+platform::Place PlaceOf(const TControl& control) {
+    return platform::Place{control.name, control.parent, control.bounds, control.kind};
 }
 
 }  // namespace
 
-void TListBox::Add(const std::string& line) {
+void TListBox::add(const std::string& line) {
     items_.push_back(line);
     view_.list_line_added(line);
 }
 
-TFormMain::TFormMain(platform::WindowView& view, RunWatcher* watcher)
-    : ListBoxMess(view), view_(view), watcher_(watcher) {
-    CurrentRun() = RunState{};
-    BindMessageList(&ListBoxMess);
-}
+TFormMain::TFormMain(UninstallContext& context, platform::WindowView& view, RunWatcher* watcher)
+    : ListBoxMess({"ListBoxMess", "PanelWelcome", {8, 128, 489, 153}, platform::PlaceKind::List}, view),
+      context_(context),
+      view_(view),
+      watcher_(watcher) {}
 
-TFormMain::~TFormMain() { BindMessageList(nullptr); }
-
-platform::WindowContent TFormMain::Content() const {
+platform::WindowContent TFormMain::content() const {
     platform::WindowContent content;
     content.title = std::string(kApplicationTitle);
     for (const TLabel* label : {&LabelSoftVer, &LabelKELD, &LabelWelcome, &LabelVerbage})
-        content.labels.push_back(platform::LabelFace{label->Name, label->Caption});
-    content.buttons.push_back(
-        platform::ButtonFace{ButtonOk.Name, ButtonOk.Caption, "UNINSTALL", 'u', ButtonOk.Default, ButtonOk.Enabled});
-    content.buttons.push_back(platform::ButtonFace{ButtonExit.Name, ButtonExit.Caption, "EXIT", 'x',
-                                                   ButtonExit.Default, ButtonExit.Enabled});
+        content.labels.push_back(platform::LabelFace{label->name, label->caption});
+    for (const TButton* button : {&ButtonOk, &ButtonExit})
+        content.buttons.push_back(platform::ButtonFace{button->name, button->caption, button->action_word, button->key,
+                                                       button->is_default, button->enabled});
+    platform::Place list = PlaceOf(ListBoxMess);
+    list.id = std::string(platform::kListBoxId);
+    // Panels before what they hold, as a native window paints them.
+    content.layout = {PlaceOf(PanelWelcome), PlaceOf(PanelGreeting), PlaceOf(LabelSoftVer), PlaceOf(LabelKELD),
+                      PlaceOf(LabelWelcome), PlaceOf(LabelVerbage), list, PlaceOf(ButtonOk), PlaceOf(ButtonExit)};
     return content;
 }
 
 void TFormMain::FormCreate() {
     const platform::ScreenSize screen = view_.screen_size();
-    WindowBounds = TBounds{0, 0, screen.width, screen.height};
-    Maximized = true;
-    PanelWelcome.Bounds.Top = (screen.height - PanelWelcome.Bounds.Height) / 2;
-    PanelWelcome.Bounds.Left = (screen.width - PanelWelcome.Bounds.Width) / 2;
-    view_.show(Content());
-    FillComponentTable();
+    window_bounds = platform::Bounds{0, 0, screen.width, screen.height};
+    maximized = true;
+    PanelWelcome.bounds.top = (screen.height - PanelWelcome.bounds.height) / 2;
+    PanelWelcome.bounds.left = (screen.width - PanelWelcome.bounds.width) / 2;
+    view_.show(content());
 }
 
 void TFormMain::FormShow() {}
 
 bool TFormMain::FormCloseQuery() {
-    if (CurrentRun().UninstallDone) return true;
-    return AskConfirmation(kCloseQuestion);
+    if (context_.run.UninstallDone) return true;
+    return AskConfirmation(context_.machine.dialogs, kCloseQuestion);
 }
 
-bool TFormMain::Close() {
+bool TFormMain::close() {
     if (!closed_ && FormCloseQuery()) closed_ = true;
     return closed_;
 }
 
-void TFormMain::ButtonExitClick() { Close(); }
+void TFormMain::ButtonExitClick() { close(); }
 
 void TFormMain::ButtonOkClick() {
-    RunState& run = CurrentRun();
+    RunState& run = context_.run;
     run.NetworkDeclined = false;
-    run.FolderRefused = false;
+    run.folder_refused = false;
     run.StageText = kStageSettings;
     try {
-        RunSteps();
+        run_steps();
     } catch (const std::exception& failure) {
         std::string text = run.StageText;
         text.append(kLineBreak).append(failure.what());
-        ShowErrorDialog(text);
+        ShowErrorDialog(context_.machine.dialogs, text);
     }
-    if (watcher_) watcher_->RunEnded();
+    if (watcher_) watcher_->run_ended();
 }
 
-void TFormMain::RunSteps() {
-    RunState& run = CurrentRun();
-    const bool found = FindSettingsFile(true);
-    if (watcher_) watcher_->SettingsFileFound(found ? Discovery().SettingsFilePath : std::string());
+void TFormMain::run_steps() {
+    RunState& run = context_.run;
+    const bool found = FindSettingsFile(context_, true);
+    if (watcher_) watcher_->settings_file_found(found ? context_.discovery.SettingsFilePath : std::string());
     if (!found) {
-        ReportPlacesSearched();
+        ReportPlacesSearched(context_.machine);
         // Discovery chose no root, so this is the entry of the current user (or of an earlier run's root).
-        RegistryDeleteKey("", kUninstallEntryKey);
+        delete_uninstall_entry();
         throw MyException(SettingsMissingMessage());
     }
     run.StageText = kStageComponents;
     RunLists lists;
-    RemovePathComponents(lists);
-    ReportDatabaseComponents(lists);
-    RemoveProgramGroup();
-    RemoveSoftwareFolder();
-    RemoveFileTypes();
-    RegistryDeleteKey("", kUninstallEntryKey);
-    RemoveSettingsFile();
-    SetButtonOkEnabled(false);
-    SetVerbage(run.NetworkDeclined ? kVerbageCompleteNonNetwork : kVerbageComplete);
+    remove_path_components(lists);
+    list_database_components(lists);
+    remove_program_group();
+    remove_software_folder();
+    RemoveFileTypes(context_.machine.registry, context_.machine.dialogs);
+    delete_uninstall_entry();
+    remove_settings_file();
+    set_button_ok_enabled(false);
+    set_verbage(run.NetworkDeclined ? kVerbageCompleteNonNetwork : kVerbageComplete);
     run.UninstallDone = true;
 }
 
-void TFormMain::SetVerbage(std::string_view caption) {
-    LabelVerbage.Caption = std::string(caption);
-    view_.label_changed(LabelVerbage.Name, caption);
+// The file-bearing components, in the order of their keys in the settings file.
+void TFormMain::remove_path_components(RunLists& lists) {
+    if (!ReadIniSection(context_.discovery, kPathSection, lists.PathNames, lists.PathValues)) return;
+    for (std::size_t i = 0; i < lists.PathNames.size(); ++i) {
+        context_.run.current_component = PathComponent(lists.PathNames[i]);
+        if (context_.run.current_component == Component::None) continue;
+        if (const auto line = RemoveComponentFiles(context_, context_.run.current_component, lists.PathValues[i]))
+            append(*line);
+    }
 }
 
-void TFormMain::SetButtonOkEnabled(bool enabled) {
-    ButtonOk.Enabled = enabled;
-    view_.button_enabled(ButtonOk.Name, enabled);
+// Grid data bases have no files of their own: listing them is all there is to do.
+void TFormMain::list_database_components(RunLists& lists) {
+    ReadIniSection(context_.discovery, kDatabaseSection, lists.DatabaseNames, lists.DatabaseValues);
+    for (const std::string& name : lists.DatabaseNames) {
+        const Component grid = DatabaseComponent(name);
+        if (grid != Component::None) append(std::string(kUninstalledLine).append(ComponentTitle(grid)));
+    }
 }
 
-int RunApplication(platform::WindowView& view, RunWatcher* watcher) {
-    TFormMain form(view, watcher);
+void TFormMain::remove_program_group() {
+    const std::string group = LoadedSettings(context_.discovery).read_string(kPathSection, kGroupKey, "");
+    const bool removed =
+        FolderValueAllowed(context_, FolderUse::ProgramGroup, group) && EmptyAndRemoveFolder(context_.machine, group);
+    append(removed ? "TALVEN Program Group Removed" : "Unable to remove TALVEN Program Group");
+}
+
+void TFormMain::remove_software_folder() {
+    const std::string software = LoadedSettings(context_.discovery).read_string(kPathSection, kSoftwareKey, "");
+    const bool removed =
+        FolderValueAllowed(context_, FolderUse::Component, software) && context_.machine.files.remove_folder(software);
+    append(removed ? "TALVEN Software Folder Deleted" : "TALVEN Software Folder Not Removed (non-empty)");
+}
+
+// The uninstall entry lies below the installation root that discovery chose.
+void TFormMain::delete_uninstall_entry() {
+    Machine& machine = context_.machine;
+    Shown(machine.dialogs, RegistryDeleteKey(machine.registry, context_.discovery.InstallRoot, SuiteUninstallEntry()));
+}
+
+void TFormMain::remove_settings_file() {
+    if (context_.run.folder_refused) {
+        append("TALVEN Initialization File Kept (folders not cleaned)");
+        return;
+    }
+    append(context_.machine.files.delete_file(context_.discovery.SettingsFilePath)
+               ? "TALVEN Initialization File Removed"
+               : "Unable to remove TALVEN Initialization File");
+}
+
+void TFormMain::set_verbage(std::string_view caption) {
+    LabelVerbage.caption = std::string(caption);
+    view_.label_changed(LabelVerbage.name, caption);
+}
+
+void TFormMain::set_button_ok_enabled(bool enabled) {
+    ButtonOk.enabled = enabled;
+    view_.button_enabled(ButtonOk.name, enabled);
+}
+
+int RunApplication(UninstallContext& context, platform::WindowView& view, RunWatcher* watcher) {
+    TFormMain form(context, view, watcher);
     form.FormCreate();
     form.FormShow();
-    while (!form.IsClosed()) {
+    while (!form.is_closed()) {
         const platform::WindowEvent event = view.next_event();
         switch (event.kind) {
             case platform::WindowEventKind::Terminate: return 0;
-            case platform::WindowEventKind::Close: form.Close(); break;
+            case platform::WindowEventKind::Close: form.close(); break;
             case platform::WindowEventKind::Press:
-                if (event.button_id == form.ButtonOk.Name && form.ButtonOk.Enabled) form.ButtonOkClick();
-                if (event.button_id == form.ButtonExit.Name) form.ButtonExitClick();
+                if (event.button_id == form.ButtonOk.name && form.ButtonOk.enabled) form.ButtonOkClick();
+                if (event.button_id == form.ButtonExit.name) form.ButtonExitClick();
                 break;
         }
     }
@@ -216,13 +217,13 @@ public:
 
 }  // namespace
 
-RunReport RunOnce(RunWatcher* watcher) {
+RunReport RunOnce(UninstallContext& context, RunWatcher* watcher) {
     HiddenView view;
-    TFormMain form(view, watcher);
+    TFormMain form(context, view, watcher);
     form.FormCreate();
     form.ButtonOkClick();
-    RunReport report{form.ListBoxMess.Items(), std::nullopt};
-    if (CurrentRun().UninstallDone) report.caption = form.LabelVerbage.Caption;
+    RunReport report{form.ListBoxMess.items(), std::nullopt};
+    if (context.run.UninstallDone) report.caption = form.LabelVerbage.caption;
     return report;
 }
 

@@ -8,29 +8,41 @@
 
 namespace talvun {
 
-// Drive kinds returned by DriveKind: 0 to 6 are the platform's drive types.
-namespace drive_kind {
-inline constexpr int kUndetermined = platform::drive_type::kUnknown;
-inline constexpr int kNoRootFolder = platform::drive_type::kNoRootFolder;
-inline constexpr int kRemovable = platform::drive_type::kRemovable;
-inline constexpr int kFixed = platform::drive_type::kFixed;
-inline constexpr int kRemote = platform::drive_type::kRemote;
-inline constexpr int kCdDvd = platform::drive_type::kCdRom;
-inline constexpr int kRamDisk = platform::drive_type::kRamDisk;
-inline constexpr int kNotReady = 6869;     // a drive letter whose size cannot be read
-inline constexpr int kCopyOfMedium = 6873; // assigned by the component removal, never by DriveKind
-inline constexpr int kNetworkPath = 6878;  // a path beginning with two backslashes
-}  // namespace drive_kind
+// What DriveKind tells of a path: the platform's drive types (0 to 6) and three classes of the
+// program's own, numbered as the suite has always numbered them.
+enum class DriveClass {
+    Undetermined = platform::drive_type::kUnknown,
+    NoRootFolder = platform::drive_type::kNoRootFolder,
+    Removable = platform::drive_type::kRemovable,
+    Fixed = platform::drive_type::kFixed,
+    Remote = platform::drive_type::kRemote,
+    CdDvd = platform::drive_type::kCdRom,
+    RamDisk = platform::drive_type::kRamDisk,
+    NotReady = 6869,      // a drive letter whose size cannot be read
+    CopyOfMedium = 6873,  // assigned by the component removal, never by DriveKind
+    NetworkPath = 6878,   // a path beginning with two backslashes
+};
+
+// The names WindowsVersionName gives.
+namespace windows_version {
+inline constexpr std::string_view kNT = "Windows NT";
+inline constexpr std::string_view k2000 = "Windows 2000";
+inline constexpr std::string_view kXP = "Windows XP";
+inline constexpr std::string_view k95 = "Windows 95";
+inline constexpr std::string_view k98 = "Windows 98";
+inline constexpr std::string_view kME = "Windows ME";
+inline constexpr std::string_view kWin32s = "Win32s";
+}  // namespace windows_version
 
 // The Windows folder with a final backslash; a folder that does not fit in 143 characters
 // gives the empty text.
-std::string WindowsFolder();
+std::string WindowsFolder(const platform::WindowsSystem& system);
 // The logged-on user's name; empty when it does not fit in 39 characters or is unknown.
-std::string CurrentUserName();
-// "Windows NT", "Windows 2000", "Windows XP", "Windows 95", "Windows 98", "Windows ME", "Win32s",
-// or empty for NT 6 and later.
-std::string WindowsVersionName();
-// The kind of the drive a path lies on (see drive_kind).
-int DriveKind(std::string_view path);
+std::string CurrentUserName(const platform::WindowsSystem& system);
+// One of the names above, or empty for NT 6 and later.
+std::string WindowsVersionName(const platform::WindowsSystem& system);
+// The class of the drive a path lies on; the platform's critical-error dialogs stay off while
+// the drive is asked.
+DriveClass DriveKind(platform::WindowsSystem& system, std::string_view path);
 
 }  // namespace talvun

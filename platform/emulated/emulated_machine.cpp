@@ -64,12 +64,14 @@ EmulatedMachine::EmulatedMachine(const std::string& root)
         [path, form = loaded.form](const RegistryData& data) { return store_registry(path, data, form); });
 }
 
-std::string default_machine_root() {
+std::string machine_location() {
     if (const auto root = machine_root()) return *root;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/talven/machine";
     const char* home = std::getenv("HOME");
     return std::string(home ? home : ".") + "/.local/share/talven/machine";
 }
+
+std::unique_ptr<MachineServices> open_machine() { return std::make_unique<EmulatedMachine>(machine_location()); }
 
 std::string registry_file_path(const std::string& root) { return (fs::path(root) / "registry.reg").string(); }
 

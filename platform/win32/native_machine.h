@@ -1,6 +1,7 @@
 #pragma once
-// The machine a Windows program runs on, with the services the emulated machine offers
-// (platform/emulated/emulated_machine.h): its files, system services, registry and shortcuts.
+// The machine a Windows program runs on, the MachineServices of a Windows build: its files,
+// system services, registry and shortcuts, reached through the platform's own calls.
+#include "platform/machine_services.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shell_links.h"
@@ -8,12 +9,12 @@
 
 namespace platform {
 
-class NativeMachine {
+class NativeMachine final : public MachineServices {
 public:
-    WindowsFiles& files() { return files_; }
-    WindowsSystem& system() { return system_; }
-    Registry& registry() { return registry_; }
-    ShellLinks& shell_links() { return shell_links_; }
+    WindowsFiles& files() override { return files_; }
+    WindowsSystem& system() override { return system_; }
+    Registry& registry() override { return registry_; }
+    ShellLinks& shell_links() override { return shell_links_; }
 
 private:
     Win32Files files_;

@@ -151,3 +151,35 @@ bool Win32Files::write_file(std::string_view path, std::string_view content) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// The longest path the wide calls take, in characters with the terminator.
+constexpr DWORD kLongestPath = 32768;
+
+// An existing entry is named as the file system spells it, through a handle to it; any other
+// path is made absolute only.
+std::string Win32Files::native_path(std::string_view path) const {
+    const std::wstring wide_path = win32::wide(path);
+    const HANDLE entry = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (entry != INVALID_HANDLE_VALUE) {
+        std::wstring name(kLongestPath, L'\0');
+        const DWORD length =
+            GetFinalPathNameByHandleW(entry, name.data(), kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        CloseHandle(entry);
+        if (length > 0 && length < kLongestPath) {
+            name.resize(length);
+            if (name.starts_with(L"\\\\?\\UNC\\")) return win32::narrow(L"\\\\" + name.substr(8));
+            if (name.starts_with(L"\\\\?\\")) return win32::narrow(name.substr(4));
+            return win32::narrow(name);
+        }
+    }
+    std::wstring full_path(kLongestPath, L'\0');
+    const DWORD length = GetFullPathNameW(wide_path.c_str(), kLongestPath, full_path.data(), nullptr);
+    if (length == 0 || length >= kLongestPath) return std::string(path);
+    full_path.resize(length);
+    return win32::narrow(full_path);
+}
+
+}  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // WindowsSystem on the real platform: the Windows folder, the logged-on user and the version
-// record as the platform reports them, drive types and sizes, and the process's error mode.
+// record as the platform reports them, drive types and sizes, the users' profile folders, and the
+// process's error mode.
 #include "platform/windows_system.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ public:
     WindowsVersion version() const override;
     int drive_type(std::string_view root) const override;
     bool drive_size_readable(std::string_view root) const override;
+    bool is_user_profile_folder(std::string_view folder) const override;
     bool set_critical_errors_shown(bool shown) override;
 };
 

@@ -217,6 +217,13 @@ for file in machine/machine.ini machine/C/WINDOWS/talven_.ini machine/registry.r
 done
 example uninstaller.md machine-files >"$root/machine-files.sh"
 (cd "$root/talvun" && bash -e "$root/machine-files.sh")
+# A dry run shows the changes the real run below makes, and leaves every file as it was.
+(cd "$root/talvun" && find machine -type f -exec cksum {} + | LC_ALL=C sort) >"$root/talvun-before"
+(cd "$root/talvun" && TALVEN_MACHINE="$root/talvun/machine" TALVEN_ANSWERS= "$bin/talvun" --dry-run \
+  </dev/null >"$root/talvun-dry-run" 2>/dev/null)
+shows uninstaller.md talvun-dry-run "$root/talvun-dry-run"
+(cd "$root/talvun" && find machine -type f -exec cksum {} + | LC_ALL=C sort) >"$root/talvun-after-dry-run"
+same "the machine after talvun --dry-run" "$root/talvun-before" "$root/talvun-after-dry-run"
 (cd "$root/talvun" && TALVEN_MACHINE="$root/talvun/machine" TALVEN_ANSWERS=UNINSTALL,EXIT "$bin/talvun" \
   </dev/null >"$root/talvun-output" 2>/dev/null)
 shows uninstaller.md talvun-output "$root/talvun-output"

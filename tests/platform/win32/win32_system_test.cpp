@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include "platform/text_case.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_text.h"
+#include "platform/windows_path.h"
 
 namespace {
 
@@ -59,6 +62,22 @@ TEST(Win32System, CriticalErrorsAreSwitchedAndRestored) {
     EXPECT_EQ(system.set_critical_errors_shown(true), shown_at_start);
     EXPECT_EQ(GetErrorMode() & SEM_FAILCRITICALERRORS, 0u);
     system.set_critical_errors_shown(shown_at_start);
+}
+
+// The current user's profile is one, whatever the case and final backslash; what lies in or
+// above it is not.
+TEST(Win32System, TheUsersProfileFolderIsAProfileFolder) {
+    const Win32System system;
+    wchar_t profile[MAX_PATH + 1] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH + 1);
+    ASSERT_GT(length, 0u);
+    ASSERT_LE(length, static_cast<DWORD>(MAX_PATH));
+    const std::string folder = platform::win32::narrow(std::wstring_view(profile, length));
+    EXPECT_TRUE(system.is_user_profile_folder(folder)) << folder;
+    EXPECT_TRUE(system.is_user_profile_folder(platform::upper_case(folder) + "\\")) << folder;
+    EXPECT_FALSE(system.is_user_profile_folder(folder + "\\Desktop")) << folder;
+    EXPECT_FALSE(system.is_user_profile_folder(platform::parent_folder(folder))) << folder;
+    EXPECT_FALSE(system.is_user_profile_folder(system.windows_folder()));
 }
 
 }  // namespace

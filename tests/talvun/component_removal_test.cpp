@@ -9,39 +9,23 @@
 #include <filesystem>
 
 #include "platform/emulated/dos_attributes.h"
-#include "platform/emulated/emulated_machine.h"
-#include "talvun/component_table.h"
 #include "talvun/folder_safety.h"
-#include "talvun/platform_services.h"
-#include "talvun/run_state.h"
-#include "tests/support/recording_dialogs.h"
-#include "tests/support/temp_folder.h"
+#include "tests/talvun/support/machine_context.h"
 
 namespace {
 
 using namespace talvun;
 namespace file_attr = platform::file_attr;
 
-class Lines final : public MessageList {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
 class ComponentRemovalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FillComponentTable();
-        CurrentRun() = RunState{};
-        BindMessageList(&list);
+    void Open() { machine.Open(); }
+    // Removes a component, keeping its line as the run would show it.
+    void Remove(Component component, const std::string& folder_value) {
+        if (const auto line = RemoveComponentFiles(machine.context(), component, folder_value)) lines.push_back(*line);
     }
-    void TearDown() override { BindMessageList(nullptr); }
-
-    void Open() {
-        machine = std::make_unique<platform::EmulatedMachine>(folder.path());
-        bound = std::make_unique<ScopedPlatform>(
-            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs});
-    }
+    bool DeleteForced(const std::string& path) { return DeleteFileForced(machine.machine().files(), path); }
+    bool EmptyAndRemove(const std::string& group) { return EmptyAndRemoveFolder(machine.context().machine, group); }
     void ReadOnly(const std::string& relative) const { ::chmod(folder.at(relative).c_str(), 0444); }
     void Attributes(const std::string& relative, std::uint32_t mask) const {
         ASSERT_TRUE(platform::write_dos_attributes(folder.at(relative), mask)) << "no extended attributes here";
@@ -51,12 +35,11 @@ protected:
     }
     bool Exists(const std::string& relative) const { return folder.exists(relative); }
 
-    test_support::TempFolder folder;
+    test_support::MachineContext machine;
+    const test_support::TempFolder& folder = machine.folder;
+    const test_support::RecordingDialogs& dialogs = machine.dialogs;
     test_support::TempFolder outside;
-    test_support::RecordingDialogs dialogs;
-    Lines list;
-    std::unique_ptr<platform::EmulatedMachine> machine;
-    std::unique_ptr<ScopedPlatform> bound;
+    std::vector<std::string> lines;
 };
 
 TEST(LastFolderName, TakesTheTextAfterTheLastSeparator) {
@@ -75,10 +58,10 @@ TEST_F(ComponentRemovalTest, ForcedDeletionClearsReadOnlyOnly) {
     ReadOnly("C/T/locked.exe");
     Attributes("C/T/hidden.exe", file_attr::kHidden);
     Open();
-    EXPECT_TRUE(DeleteFileForced("C:\\T\\LOCKED.EXE"));
-    EXPECT_TRUE(DeleteFileForced("C:\\T\\hidden.exe"));
-    EXPECT_FALSE(DeleteFileForced("C:\\T\\missing.exe"));
-    EXPECT_FALSE(DeleteFileForced("C:\\T\\sub.exe"));
+    EXPECT_TRUE(DeleteForced("C:\\T\\LOCKED.EXE"));
+    EXPECT_TRUE(DeleteForced("C:\\T\\hidden.exe"));
+    EXPECT_FALSE(DeleteForced("C:\\T\\missing.exe"));
+    EXPECT_FALSE(DeleteForced("C:\\T\\sub.exe"));
     EXPECT_FALSE(Exists("C/T/locked.exe"));
     EXPECT_FALSE(Exists("C/T/hidden.exe"));
     EXPECT_TRUE(Exists("C/T/sub.exe"));
@@ -90,7 +73,7 @@ TEST_F(ComponentRemovalTest, ForcedDeletionRemovesALinkButNotWhatItPointsTo) {
     folder.make_folder("C/T");
     Link(outside.at("kept.exe"), "C/T/link.exe");
     Open();
-    EXPECT_TRUE(DeleteFileForced("C:\\T\\link.exe"));
+    EXPECT_TRUE(DeleteForced("C:\\T\\link.exe"));
     EXPECT_FALSE(Exists("C/T/link.exe"));
     struct stat info {};
     ASSERT_EQ(::stat(outside.at("kept.exe").c_str(), &info), 0);
@@ -108,18 +91,18 @@ TEST_F(ComponentRemovalTest, EmptyingAFolderLeavesReadOnlyFilesAndSubfolders) {
     Attributes(group + "/system.ini", file_attr::kSystem);
     ReadOnly(group + "/locked.lnk");
     Open();
-    const std::string windowsGroup = "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\TALVEN";
-    EXPECT_FALSE(EmptyAndRemoveFolder(windowsGroup));
+    const std::string windows_group = "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\TALVEN";
+    EXPECT_FALSE(EmptyAndRemove(windows_group));
     for (const char* gone : {"/a.lnk", "/hidden.lnk", "/system.ini"}) EXPECT_FALSE(Exists(group + gone)) << gone;
     for (const char* kept : {"/locked.lnk", "/Sub/inner.lnk"}) EXPECT_TRUE(Exists(group + kept)) << kept;
     ::chmod(folder.at(group + "/locked.lnk").c_str(), 0644);
     std::filesystem::remove_all(folder.at(group + "/Sub"));
-    EXPECT_TRUE(EmptyAndRemoveFolder(windowsGroup + "\\"));
+    EXPECT_TRUE(EmptyAndRemove(windows_group + "\\"));
     EXPECT_FALSE(Exists(group));
-    EXPECT_FALSE(EmptyAndRemoveFolder(windowsGroup + "\\"));  // no longer there
+    EXPECT_FALSE(EmptyAndRemove(windows_group + "\\"));  // no longer there
     // The group of the Windows 95 family lies in the Windows folder, below its Start Menu.
     folder.write("C/WINDOWS/Start Menu/Programs/TALVEN/a.lnk", "x");
-    EXPECT_TRUE(EmptyAndRemoveFolder("C:\\WINDOWS\\Start Menu\\Programs\\TALVEN\\"));
+    EXPECT_TRUE(EmptyAndRemove("C:\\WINDOWS\\Start Menu\\Programs\\TALVEN\\"));
     EXPECT_FALSE(Exists("C/WINDOWS/Start Menu/Programs/TALVEN"));
 }
 
@@ -143,7 +126,7 @@ TEST_F(ComponentRemovalTest, EmptyingRefusesEverythingButAProgramGroup) {
                                 "c:\\documents and settings\\all users\\start menu\\programs",
                                 "C:\\Real\\Start Menu\\Programs\\Linked\\",
                                 "C:\\Real\\Start Menu\\Programs\\Linked\\..\\"})
-        EXPECT_FALSE(EmptyAndRemoveFolder(refused)) << refused;
+        EXPECT_FALSE(EmptyAndRemove(refused)) << refused;
     std::filesystem::current_path(current);
     for (const char* kept : {"C/root.txt", "C/WINDOWS/win.ini", "C/WINDOWS/system32/kernel32.dll", "C/Group/file.lnk",
                              "C/Documents and Settings/ann/Start Menu/Programs/Other.lnk",
@@ -160,8 +143,8 @@ TEST_F(ComponentRemovalTest, ComponentListingNeverFollowsLinks) {
     Link(outside.at("victim.exe"), "C/TALVEN/linked.exe");
     Link(outside.at("help"), "C/TALVEN/help");
     Open();
-    RemoveComponentFiles(1, "C:\\TALVEN\\");
-    EXPECT_EQ(list.lines, std::vector<std::string>{"UNINSTALLED: TALVEN Software"});
+    Remove(Component::Software, "C:\\TALVEN\\");
+    EXPECT_EQ(lines, std::vector<std::string>{"UNINSTALLED: TALVEN Software"});
     EXPECT_FALSE(Exists("C/TALVEN/talven.exe"));
     EXPECT_TRUE(Exists("C/TALVEN/linked.exe"));
     EXPECT_TRUE(Exists("C/TALVEN/help"));
@@ -175,9 +158,9 @@ TEST_F(ComponentRemovalTest, ComponentFolderThatIsALinkDeletesNothing) {
     folder.make_folder("C");
     Link(outside.path(), "C/TALVEN");
     Open();
-    RemoveComponentFiles(1, "C:\\TALVEN\\");
-    RemoveComponentFiles(3, "C:\\talven");
-    EXPECT_EQ(list.lines, (std::vector<std::string>{"No Uninstall (Invalid Folder): TALVEN Software",
+    Remove(Component::Software, "C:\\TALVEN\\");
+    Remove(Component::TrackInventory, "C:\\talven");
+    EXPECT_EQ(lines, (std::vector<std::string>{"No Uninstall (Invalid Folder): TALVEN Software",
                                                     "No Uninstall (Invalid Folder): Ship Track Geophysics Inventory"}));
     EXPECT_TRUE(outside.exists("victim.exe"));
     EXPECT_TRUE(outside.exists("trkven.inv"));
@@ -191,7 +174,7 @@ TEST_F(ComponentRemovalTest, HiddenOrSystemVolumeIndexIsLeft) {
     Attributes("C/SYSTEM/HYDVEN.CCD", file_attr::kSystem);
     ReadOnly("C/PLAIN/hydven.ccd");
     Open();
-    for (const char* component : {"C:\\HIDDEN\\", "C:\\SYSTEM\\", "C:\\PLAIN\\"}) RemoveComponentFiles(4, component);
+    for (const char* component : {"C:\\HIDDEN\\", "C:\\SYSTEM\\", "C:\\PLAIN\\"}) Remove(Component::HydrographicInventory, component);
     EXPECT_TRUE(Exists("C/HIDDEN/hydven.ccd"));
     EXPECT_TRUE(Exists("C/SYSTEM/HYDVEN.CCD"));
     EXPECT_FALSE(Exists("C/PLAIN/hydven.ccd"));
@@ -202,9 +185,9 @@ TEST_F(ComponentRemovalTest, InvalidFoldersDeleteNothingAndSaySo) {
     folder.write("C/WINDOWS/talven.exe", "x");
     folder.write("UNC/srv/share/talven.exe", "x");
     Open();
-    for (const char* folderValue : {"", "C:\\", "C:\\WINDOWS\\", "TALVEN\\", "C:\\X\\..\\", "\\\\srv\\share\\"})
-        RemoveComponentFiles(1, folderValue);
-    EXPECT_EQ(list.lines, std::vector<std::string>(6, "No Uninstall (Invalid Folder): TALVEN Software"));
+    for (const char* folder_value : {"", "C:\\", "C:\\WINDOWS\\", "TALVEN\\", "C:\\X\\..\\", "\\\\srv\\share\\"})
+        Remove(Component::Software, folder_value);
+    EXPECT_EQ(lines, std::vector<std::string>(6, "No Uninstall (Invalid Folder): TALVEN Software"));
     EXPECT_TRUE(dialogs.boxes.empty());  // no network question for a share root
     for (const char* kept : {"C/talven.exe", "C/WINDOWS/talven.exe", "UNC/srv/share/talven.exe"})
         EXPECT_TRUE(Exists(kept)) << kept;
@@ -238,32 +221,32 @@ TEST_F(ComponentRemovalTest, SystemAndPersonalFoldersAreInvalidComponentFolders)
     }
     Open();
     for (const auto& c : cases) {
-        list.lines.clear();
-        RemoveComponentFiles(1, c.folder);
-        EXPECT_EQ(list.lines, std::vector<std::string>{c.cleaned ? "UNINSTALLED: TALVEN Software"
+        lines.clear();
+        Remove(Component::Software, c.folder);
+        EXPECT_EQ(lines, std::vector<std::string>{c.cleaned ? "UNINSTALLED: TALVEN Software"
                                                                  : "No Uninstall (Invalid Folder): TALVEN Software"})
             << c.folder;
-        EXPECT_EQ(machine->files().exists(WithFinalBackslash(c.folder) + "talven.exe"), !c.cleaned) << c.folder;
+        EXPECT_EQ(machine.machine().files().exists(WithFinalBackslash(c.folder) + "talven.exe"), !c.cleaned) << c.folder;
     }
-    EXPECT_TRUE(CurrentRun().FolderRefused);
+    EXPECT_TRUE(machine.context().run.folder_refused);
 }
 
 TEST_F(ComponentRemovalTest, OnlyARefusedValueThatNamesAFolderKeepsTheSettingsFile) {
     Open();
-    RemoveComponentFiles(2, "");
-    EXPECT_EQ(list.lines, std::vector<std::string>{"No Uninstall (Invalid Folder): TALVEN Coastlines"});
-    EXPECT_FALSE(CurrentRun().FolderRefused);
-    RemoveComponentFiles(2, "COAST\\");
-    EXPECT_TRUE(CurrentRun().FolderRefused);
+    Remove(Component::Coastlines, "");
+    EXPECT_EQ(lines, std::vector<std::string>{"No Uninstall (Invalid Folder): TALVEN Coastlines"});
+    EXPECT_FALSE(machine.context().run.folder_refused);
+    Remove(Component::Coastlines, "COAST\\");
+    EXPECT_TRUE(machine.context().run.folder_refused);
 }
 
 TEST_F(ComponentRemovalTest, CopyOfTheMediumIsRecognisedWithOrWithoutFinalBackslash) {
     folder.write("D/Media/cdrven.vol", "");
     folder.write("D/Media/TLVN/hydcst.inv", "x");
     Open();
-    RemoveComponentFiles(4, "D:\\Media\\TLVN\\");
-    RemoveComponentFiles(4, "D:\\Media\\tlvn");
-    EXPECT_EQ(list.lines, std::vector<std::string>(2, "No Uninstall (Copy of CD/DVD): Coastal Hydrographic Surveys Inventory"));
+    Remove(Component::HydrographicInventory, "D:\\Media\\TLVN\\");
+    Remove(Component::HydrographicInventory, "D:\\Media\\tlvn");
+    EXPECT_EQ(lines, std::vector<std::string>(2, "No Uninstall (Copy of CD/DVD): Coastal Hydrographic Surveys Inventory"));
     EXPECT_TRUE(Exists("D/Media/TLVN/hydcst.inv"));
 }
 
@@ -271,7 +254,7 @@ TEST_F(ComponentRemovalTest, FolderWithoutFinalBackslashIsCleanedInsideNotBeside
     folder.write("C/TALVENtrkven.inv", "beside");
     folder.write("C/TALVEN/trkven.inv", "inside");
     Open();
-    RemoveComponentFiles(3, "C:\\TALVEN");
+    Remove(Component::TrackInventory, "C:\\TALVEN");
     EXPECT_TRUE(Exists("C/TALVENtrkven.inv"));
     EXPECT_FALSE(Exists("C/TALVEN/trkven.inv"));
 }

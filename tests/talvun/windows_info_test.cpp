@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "talvun/platform_services.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ public:
 class WindowsInfoTest : public ::testing::Test {
 protected:
     FakeSystem system;
-    ScopedPlatform bound{PlatformServices{nullptr, nullptr, &system, nullptr}};
 };
 
 TEST_F(WindowsInfoTest, DriveKindForEveryKind) {
@@ -60,29 +58,29 @@ TEST_F(WindowsInfoTest, DriveKindForEveryKind) {
     };
     struct Case {
         const char* path;
-        int kind;
+        DriveClass kind;
     };
     const Case cases[] = {
-        {"", drive_kind::kNoRootFolder},
-        {"\\\\server\\share\\TALVEN\\", drive_kind::kNetworkPath},
-        {"\\\\", drive_kind::kNetworkPath},
-        {"A:\\", drive_kind::kRemovable},
-        {"c:\\talven\\", drive_kind::kFixed},
-        {"D:\\TLVN\\", drive_kind::kCdDvd},
-        {"E:\\data", drive_kind::kRemote},
-        {"F:\\", drive_kind::kRamDisk},
-        {"G:\\", drive_kind::kUndetermined},
-        {"H:\\", drive_kind::kNotReady},
-        {"Y:\\", drive_kind::kNotReady},  // no root folder: its size cannot be read
-        {"Z:\\", drive_kind::kNoRootFolder},
-        {"C:", drive_kind::kNoRootFolder},
-        {"C:TALVEN", drive_kind::kNoRootFolder},
-        {"C:/TALVEN", drive_kind::kNoRootFolder},
-        {"1:\\", drive_kind::kNoRootFolder},
-        {"\\TALVEN\\", drive_kind::kNoRootFolder},
-        {"TALVEN\\", drive_kind::kNoRootFolder},
+        {"", DriveClass::NoRootFolder},
+        {"\\\\server\\share\\TALVEN\\", DriveClass::NetworkPath},
+        {"\\\\", DriveClass::NetworkPath},
+        {"A:\\", DriveClass::Removable},
+        {"c:\\talven\\", DriveClass::Fixed},
+        {"D:\\TLVN\\", DriveClass::CdDvd},
+        {"E:\\data", DriveClass::Remote},
+        {"F:\\", DriveClass::RamDisk},
+        {"G:\\", DriveClass::Undetermined},
+        {"H:\\", DriveClass::NotReady},
+        {"Y:\\", DriveClass::NotReady},  // no root folder: its size cannot be read
+        {"Z:\\", DriveClass::NoRootFolder},
+        {"C:", DriveClass::NoRootFolder},
+        {"C:TALVEN", DriveClass::NoRootFolder},
+        {"C:/TALVEN", DriveClass::NoRootFolder},
+        {"1:\\", DriveClass::NoRootFolder},
+        {"\\TALVEN\\", DriveClass::NoRootFolder},
+        {"TALVEN\\", DriveClass::NoRootFolder},
     };
-    for (const auto& c : cases) EXPECT_EQ(DriveKind(c.path), c.kind) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(DriveKind(system, c.path), c.kind) << c.path;
     EXPECT_TRUE(system.size_read_quietly);
     EXPECT_TRUE(system.errors_shown);  // restored afterwards
 }
@@ -104,28 +102,28 @@ TEST_F(WindowsInfoTest, WindowsVersionNameForEveryRow) {
     };
     for (const auto& c : cases) {
         system.windows_version = {c.family, c.major, c.minor};
-        EXPECT_EQ(WindowsVersionName(), c.name) << c.major << "." << c.minor;
+        EXPECT_EQ(WindowsVersionName(system), c.name) << c.major << "." << c.minor;
     }
 }
 
 TEST_F(WindowsInfoTest, WindowsFolderEndsWithABackslashAndFitsItsBuffer) {
-    EXPECT_EQ(WindowsFolder(), "C:\\WINDOWS\\");
+    EXPECT_EQ(WindowsFolder(system), "C:\\WINDOWS\\");
     system.folder = "D:\\WinNT\\";
-    EXPECT_EQ(WindowsFolder(), "D:\\WinNT\\");
+    EXPECT_EQ(WindowsFolder(system), "D:\\WinNT\\");
     system.folder = "C:\\" + std::string(140, 'w');  // 143 characters still fit
-    EXPECT_EQ(WindowsFolder(), system.folder + "\\");
+    EXPECT_EQ(WindowsFolder(system), system.folder + "\\");
     system.folder += "w";
-    EXPECT_EQ(WindowsFolder(), "");
+    EXPECT_EQ(WindowsFolder(system), "");
 }
 
 TEST_F(WindowsInfoTest, CurrentUserNameFitsItsBuffer) {
-    EXPECT_EQ(CurrentUserName(), "ann");
+    EXPECT_EQ(CurrentUserName(system), "ann");
     system.user = std::string(39, 'u');
-    EXPECT_EQ(CurrentUserName(), std::string(39, 'u'));
+    EXPECT_EQ(CurrentUserName(system), std::string(39, 'u'));
     system.user = std::string(40, 'u');
-    EXPECT_EQ(CurrentUserName(), "");
+    EXPECT_EQ(CurrentUserName(system), "");
     system.user.reset();
-    EXPECT_EQ(CurrentUserName(), "");
+    EXPECT_EQ(CurrentUserName(system), "");
 }
 
 }  // namespace

@@ -11,21 +11,22 @@ const char* const kXpAll = "C:\\Documents and Settings\\All Users\\Start Menu\\P
 const char* const kNtUser = "C:\\WinNT\\Profiles\\ann\\Start Menu\\Programs\\TALVEN\\";
 const char* const kNtAll = "C:\\WinNT\\Profiles\\All Users\\Start Menu\\Programs\\TALVEN\\";
 const char* const k9x = "C:\\Windows\\Start Menu\\Programs\\TALVEN\\";
-const char* const kAdmin = "POWERUSER/ADMINISTRATOR";
+constexpr talvun::UserKind kUser = talvun::UserKind::User;
+constexpr talvun::UserKind kAdmin = talvun::UserKind::PowerUserOrAdministrator;
 
 TEST(ProgramGroups, ByVersionAndUserType) {
-    struct Case { const char* version; const char* userType; const char* user; const char* target; };
+    struct Case { const char* version; talvun::UserKind user_type; const char* user; const char* target; };
     const Case cases[] = {
-        {"Windows XP", "USER", kXpUser, kXpUser},     {"Windows XP", kAdmin, kXpUser, kXpAll},
-        {"Windows 2000", kAdmin, kXpUser, kXpAll},    {"Windows NT", "USER", kNtUser, kNtUser},
+        {"Windows XP", kUser, kXpUser, kXpUser},     {"Windows XP", kAdmin, kXpUser, kXpAll},
+        {"Windows 2000", kAdmin, kXpUser, kXpAll},    {"Windows NT", kUser, kNtUser, kNtUser},
         {"Windows NT", kAdmin, kNtUser, kNtAll},      {"Windows 95", kAdmin, k9x, k9x},
-        {"Windows 98", "USER", k9x, k9x},             {"Windows ME", kAdmin, k9x, k9x},
+        {"Windows 98", kUser, k9x, k9x},             {"Windows ME", kAdmin, k9x, k9x},
     };
     const auto nothing = [](const std::string&) { return false; };
     for (const auto& c : cases) {
-        const auto groups = talvun::ProgramGroupsFor(c.version, "ann", c.userType, nothing);
-        EXPECT_EQ(groups.userGroupFolder, c.user) << c.version << ' ' << c.userType;
-        EXPECT_EQ(groups.targetGroupFolder, c.target) << c.version << ' ' << c.userType;
+        const auto groups = talvun::ProgramGroupsFor(c.version, "ann", c.user_type, nothing);
+        EXPECT_EQ(groups.UserGroupFolder, c.user) << c.version << ' ' << (c.user_type == kAdmin ? "machine-wide" : "user");
+        EXPECT_EQ(groups.TargetGroupFolder, c.target) << c.version << ' ' << (c.user_type == kAdmin ? "machine-wide" : "user");
     }
 }
 
@@ -43,8 +44,8 @@ TEST(ProgramGroups, OtherVersionsTakeTheFirstExistingProgramsFolder) {
     for (const auto& c : cases) {
         const auto exists = [&](const std::string& folder) { return c.existing.count(folder) > 0; };
         const auto groups = talvun::ProgramGroupsFor("", "ann", kAdmin, exists);
-        EXPECT_EQ(groups.userGroupFolder, c.user);
-        EXPECT_EQ(groups.targetGroupFolder, c.target);
+        EXPECT_EQ(groups.UserGroupFolder, c.user);
+        EXPECT_EQ(groups.TargetGroupFolder, c.target);
     }
 }
 

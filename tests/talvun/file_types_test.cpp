@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/emulated/reg_file.h"
-#include "talvun/discovery.h"
-#include "talvun/platform_services.h"
 #include "tests/support/recording_dialogs.h"
 
 namespace {
@@ -22,9 +20,11 @@ protected:
         return value && value->as_text() ? *value->as_text() : "<none>";
     }
 
+    void Remove() { talvun::RemoveFileTypes(registry, dialogs); }
+    void Convert(const std::string& program_folder) { talvun::ConvertGridFileTypes(registry, dialogs, program_folder); }
+
     platform::MemoryRegistry registry;
     test_support::RecordingDialogs dialogs;
-    talvun::ScopedPlatform bound{talvun::PlatformServices{nullptr, &registry, nullptr, &dialogs}};
 };
 
 TEST_F(FileTypesTest, RemovalTakesOnlyRegistrationsThatAreStillTheSuites) {
@@ -59,7 +59,7 @@ TEST_F(FileTypesTest, RemovalTakesOnlyRegistrationsThatAreStillTheSuites) {
 [HKEY_CLASSES_ROOT\xyzfile]
 @="TALVEN XYZ Data"
 )");
-    talvun::RemoveFileTypes();
+    Remove();
     struct Case { const char* key; bool kept; };
     const Case cases[] = {
         {"TALVEN_Grid_Converter", false},
@@ -110,7 +110,7 @@ TEST_F(FileTypesTest, ConversionRepointsOnlyExtensionsThatNameTheSuitesClasses) 
 [HKEY_CLASSES_ROOT\cs8file]
 @="TALVEN Coastline"
 )");
-    talvun::ConvertGridFileTypes("C:\\TALVEN\\");
+    Convert("C:\\TALVEN\\");
     EXPECT_FALSE(Has("MIME\\Database\\Content Type\\application/x-lmzgrid"));
     EXPECT_EQ(Text("TALVEN_Grid_Converter"), "TALVEN Grid Data");
     EXPECT_EQ(Text("TALVEN_Grid_Converter\\DefaultIcon"), "C:\\TALVEN\\GridConv.exe,0");
@@ -152,10 +152,10 @@ TEST_F(FileTypesTest, ConversionRepointsOnlyExtensionsThatNameTheSuitesClasses) 
 
 TEST_F(FileTypesTest, ConvertingWithoutOldGridsStillWritesTheClassWhichRemovalTakesAgain) {
     Load("");
-    talvun::ConvertGridFileTypes("D:\\Apps\\");
+    Convert("D:\\Apps\\");
     EXPECT_EQ(Text("TALVEN_Grid_Converter\\DefaultIcon"), "D:\\Apps\\GridConv.exe,0");
     for (const char* extension : {".g98", ".g03", ".g15", ".g30", ".g06", ".g60"}) EXPECT_FALSE(Has(extension));
-    talvun::RemoveFileTypes();
+    Remove();
     EXPECT_FALSE(Has("TALVEN_Grid_Converter"));
 }
 

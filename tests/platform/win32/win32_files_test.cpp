@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/platform/win32/scratch.h"
+#include "tests/platform/win32/scratch.h"
 
 namespace {
 
@@ -104,6 +104,22 @@ TEST(Win32Files, FoldersAreRemovedOnlyWhenEmptyWritableAndNoRoot) {
     EXPECT_FALSE(files.read_file(scratch.path("missing.txt")).has_value());
     EXPECT_FALSE(files.read_file(scratch.path()).has_value()) << "a folder has no content";
     EXPECT_FALSE(files.get_attributes(scratch.path("missing.txt")).has_value());
+}
+
+// The path messages name: one text for every spelling of an existing entry, absolute for any.
+TEST(Win32Files, NativePathsNameAnEntryOnceHoweverItIsSpelled) {
+    const win32_test::Scratch scratch;
+    Win32Files files;
+    ASSERT_TRUE(files.create_folder(scratch.path("Group")));
+    ASSERT_TRUE(files.write_file(scratch.path("Group\\Search.lnk"), "x"));
+    const std::string named = files.native_path(scratch.path("Group\\Search.lnk"));
+    EXPECT_TRUE(named.ends_with("\\Group\\Search.lnk")) << named;
+    for (const std::string& spelling : {scratch.path("GROUP\\search.LNK"), scratch.path("Group\\.\\Search.lnk"),
+                                        scratch.path("Group\\..\\Group\\Search.lnk")})
+        EXPECT_EQ(files.native_path(spelling), named) << spelling;
+    const std::string missing = files.native_path(scratch.path("Group\\..\\missing.txt"));
+    EXPECT_TRUE(missing.ends_with("\\missing.txt") && missing.find("..") == std::string::npos) << missing;
+    EXPECT_EQ(missing.substr(1, 2), ":\\") << missing;
 }
 
 }  // namespace

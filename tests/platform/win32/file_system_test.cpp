@@ -8,7 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/private_settings.h"
-#include "tests/unit/platform/win32/scratch.h"
+#include "tests/platform/win32/scratch.h"
 
 namespace {
 

@@ -7,12 +7,8 @@
 #include <filesystem>
 
 #include "platform/emulated/dos_attributes.h"
-#include "platform/emulated/emulated_machine.h"
 #include "platform/emulated/shell_link.h"
-#include "talvun/discovery.h"
-#include "talvun/platform_services.h"
-#include "tests/support/recording_dialogs.h"
-#include "tests/support/temp_folder.h"
+#include "tests/talvun/support/machine_context.h"
 
 namespace {
 
@@ -28,32 +24,25 @@ const std::string kEntries = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\
 class LegacyMigrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDiscovery();
         folder.write("machine.ini", "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n[Drives]\nN=remote\nE=cdrom\n");
     }
-    void TearDown() override { ResetDiscovery(); }
 
     // Opens the machine with the settings file found where a machine-wide (or per-user)
     // installation keeps it, as discovery leaves it for the migration.
-    void Open(const std::string& settings, const std::string& registry, bool machineWide = true) {
-        bound.reset();
-        machine.reset();
-        const std::string path = machineWide ? "C:\\WINDOWS\\talven_.ini" : "C:\\TALVEN\\talven_.ini";
-        settingsFile = machineWide ? "C/WINDOWS/talven_.ini" : "C/TALVEN/talven_.ini";
-        folder.write(settingsFile, settings);
+    void Open(const std::string& settings, const std::string& registry, bool machine_wide = true) {
+        const std::string path = machine_wide ? "C:\\WINDOWS\\talven_.ini" : "C:\\TALVEN\\talven_.ini";
+        settings_file = machine_wide ? "C/WINDOWS/talven_.ini" : "C/TALVEN/talven_.ini";
+        folder.write(settings_file, settings);
         folder.write("registry.reg", "Windows Registry Editor Version 5.00\n\n" + registry);
-        machine = std::make_unique<platform::EmulatedMachine>(folder.path());
-        bound = std::make_unique<ScopedPlatform>(
-            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs,
-                             &machine->shell_links()});
-        DiscoveryState& state = Discovery();
-        state.SettingsObject.emplace(path);
+        DiscoveryState& state = machine.Open().discovery;
+        state.SettingsObject.emplace(machine.machine().files(), path);
         state.SettingsFilePath = path;
         state.SettingsWritable = true;
-        state.UserType = machineWide ? kUserTypeMachine : kUserTypeUser;
-        state.InstallRoot = machineWide ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+        state.UserType = machine_wide ? UserKind::PowerUserOrAdministrator : UserKind::User;
+        state.InstallRoot = machine_wide ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
     }
-    bool HasKey(RegistryRoot root, const std::string& key) const { return machine->registry().key_exists(root, key); }
+    bool Migrate() { return MigrateLegacySettings(machine.context()); }
+    bool HasKey(RegistryRoot root, const std::string& key) { return machine.machine().registry().key_exists(root, key); }
     std::string Link(const std::string& relative) const {
         const auto contents = platform::decode_shell_link(folder.read(relative));
         if (!contents) return "<no link>";
@@ -61,18 +50,17 @@ protected:
         return contents->target + " | " + contents->description + drive;
     }
 
-    test_support::TempFolder folder;
-    test_support::RecordingDialogs dialogs;
-    std::string settingsFile;
-    std::unique_ptr<platform::EmulatedMachine> machine;
-    std::unique_ptr<ScopedPlatform> bound;
+    test_support::MachineContext machine;
+    const test_support::TempFolder& folder = machine.folder;
+    const test_support::RecordingDialogs& dialogs = machine.dialogs;
+    std::string settings_file;
 };
 
 TEST_F(LegacyMigrationTest, CurrentInstallationIsLeftAsItIs) {
     const std::string settings = "[General]\nVERSION=3.1\n";
     Open(settings, "[HKEY_CURRENT_USER\\Software\\TALVEN]\n\"x\"=\"1\"\n");
-    EXPECT_FALSE(MigrateLegacySettings());
-    EXPECT_EQ(folder.read(settingsFile), settings);
+    EXPECT_FALSE(Migrate());
+    EXPECT_EQ(folder.read(settings_file), settings);
     EXPECT_TRUE(HasKey(RegistryRoot::CurrentUser, "Software\\TALVEN"));
     EXPECT_FALSE(HasKey(RegistryRoot::ClassesRoot, "TALVEN_Grid_Converter"));
 }
@@ -90,8 +78,8 @@ TEST_F(LegacyMigrationTest, MachineWideInstallationMovesIntoTheAllUsersGroup) {
          "[" + kOld + "\\GRDXYZ]\n\"PREFIX\"=\"xy\"\n\"CELLS\"=dword:00000002\n\n"
          "[" + kOld + "\\GRDVEN01]\n\n"
          "[" + kOld + "\\GRDVENG1]\n\"DATABASE\"=\"GRDILB\"\n");
-    EXPECT_TRUE(MigrateLegacySettings());
-    EXPECT_EQ(folder.read(settingsFile),
+    EXPECT_TRUE(Migrate());
+    EXPECT_EQ(folder.read(settings_file),
               "[General]\nVERSION=3.1\n"
               "[Path]\nSETUPCD=E:\\\nSOFTWARE=C:\\TALVEN\\\nTRKVEN=C:\\TALVEN\\DATA\\\n"
               "[Database]\nGRDWD2=WRLD2 Grids\nTRKVEN=Ship Tracks\nGRDXYZ=Other Grid\n"
@@ -109,7 +97,7 @@ TEST_F(LegacyMigrationTest, MachineWideInstallationMovesIntoTheAllUsersGroup) {
     EXPECT_FALSE(folder.exists(all + "/Inland Lakes Bathymetry.lnk"));
     EXPECT_FALSE(folder.exists(kUserGroup));  // emptied and removed
     EXPECT_FALSE(HasKey(RegistryRoot::CurrentUser, kOldKey));
-    EXPECT_EQ(machine->registry().get_value(RegistryRoot::ClassesRoot, "TALVEN_Grid_Converter\\DefaultIcon", ""),
+    EXPECT_EQ(machine.machine().registry().get_value(RegistryRoot::ClassesRoot, "TALVEN_Grid_Converter\\DefaultIcon", ""),
               platform::RegistryValue::text("C:\\TALVEN\\GridConv.exe,0"));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "TALVEN Registry Alert!\r\nNon-string value for:CELLS");
@@ -121,8 +109,8 @@ TEST_F(LegacyMigrationTest, ValuesAlreadyInTheSettingsFileAreNeverOverwritten) {
          "[" + kOld + "\\Path]\n\"SOFTWARE\"=\"C:\\\\TALVEN\\\\\"\n\"COAST\"=\"C:\\\\COAST\\\\\"\n\n"
          "[" + kOld + "\\Database]\n\"GRDCEM\"=\"Old Title\"\n\"HYDCST\"=\"Coastal\"\n\n"
          "[" + kOld + "\\GRDCEM]\n\"KELDPREFIX\"=\"zz\"\n\"BLOCKSIZE\"=dword:00000009\n");
-    EXPECT_TRUE(MigrateLegacySettings());
-    EXPECT_EQ(folder.read(settingsFile),
+    EXPECT_TRUE(Migrate());
+    EXPECT_EQ(folder.read(settings_file),
               "[General]\nVERSION=3.1\n[Path]\nSOFTWARE=D:\\Keep\\\nCOAST=C:\\COAST\\\n"
               "[Database]\nGRDCEM=Kept Title\nHYDCST=Coastal\n");
     EXPECT_EQ(folder.read(std::string(kAllUsersGroup) + "/TALVEN Search.lnk"), "mine");
@@ -137,7 +125,7 @@ TEST_F(LegacyMigrationTest, PerUserInstallationRenamesOldShortcutsInPlaceAndCrea
     folder.write(group + "/Coastal Elevation Model Help.lnk", "x");
     Open("[General]\nVERSION=3.1\n",
          "[" + kOld + "\\Database]\n\"GRDCEM\"=\"Grids\"\n\"TRKVEN\"=\"Tracks\"\n", false);
-    EXPECT_TRUE(MigrateLegacySettings());
+    EXPECT_TRUE(Migrate());
     EXPECT_FALSE(folder.exists(group + "/Grid Convertor.lnk"));
     EXPECT_EQ(folder.read(group + "/Grid Converter.lnk"), "new converter");
     EXPECT_FALSE(folder.exists(group + "/TALVEN.lnk"));
@@ -157,7 +145,7 @@ TEST_F(LegacyMigrationTest, ObsoleteFilesGoOnlyFromFoldersThatMayBeCleaned) {
     folder.write("N/COAST/KA05.CS4", "x");
     Open("[General]\nVERSION=3.1\n",
          "[" + kOld + "\\Path]\n\"SOFTWARE\"=\"C:\\\\TALVEN\"\n\"COAST\"=\"C:\\\\COAST\\\\\"\n");
-    EXPECT_TRUE(MigrateLegacySettings());
+    EXPECT_TRUE(Migrate());
     for (const char* gone : {"SHOREX.HLP", "shorex.cnt", "SHOREX.GID", "Talven.Dep", "GDI32.LIB", "ST5UNST.LOG",
                              "st5unst.001"})
         EXPECT_FALSE(folder.exists(std::string("C/TALVEN/") + gone)) << gone;
@@ -168,12 +156,11 @@ TEST_F(LegacyMigrationTest, ObsoleteFilesGoOnlyFromFoldersThatMayBeCleaned) {
     EXPECT_TRUE(folder.exists("C/COAST/WORLD.B00"));
 
     // The same old tree pointing at a network drive and at no program folder at all.
-    ResetDiscovery();
     folder.write("work/Talven.Dep", "x");
     const std::string current = std::filesystem::current_path().string();
     std::filesystem::current_path(folder.at("work"));
     Open("[General]\nVERSION=3.1\n", "[" + kOld + "\\Path]\n\"COAST\"=\"N:\\\\COAST\\\\\"\n");
-    const bool migrated = MigrateLegacySettings();
+    const bool migrated = Migrate();
     std::filesystem::current_path(current);
     EXPECT_TRUE(migrated);
     EXPECT_TRUE(folder.exists("N/COAST/KA05.CS4"));
@@ -192,7 +179,7 @@ TEST_F(LegacyMigrationTest, OnlyTheSuitesNumberedUninstallEntriesUpToFiftyGo) {
     entry(51, "TALVEN.EXE");
     registry += "[" + kEntries + "ST5UNST #01]\n\"ApplicationName\"=\"TALVEN.EXE\"\n";
     Open("[General]\nVERSION=3.1\n", registry);
-    EXPECT_TRUE(MigrateLegacySettings());
+    EXPECT_TRUE(Migrate());
     const std::string root = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ST5UNST #";
     struct Case { const char* number; bool kept; };
     for (const Case& c : {Case{"1", false}, Case{"2", true}, Case{"7", false}, Case{"50", false}, Case{"51", true},

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_text.h"
-#include "tests/unit/platform/win32/scratch.h"
+#include "tests/platform/win32/scratch.h"
 
 namespace {
 

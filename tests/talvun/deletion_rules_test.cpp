@@ -9,8 +9,8 @@ namespace {
 // Whether a file of this name, met in the component's folder, is deleted: listed by the rule's
 // pattern and of a deleted extension.
 bool Deleted(int component, const char* name) {
-    const auto* rule = talvun::DeletionRuleFor(component);
-    return platform::wildcard_match(rule->listingPattern, name) && talvun::RuleDeletes(*rule, name);
+    const auto* rule = talvun::DeletionRuleFor(static_cast<talvun::Component>(component));
+    return platform::wildcard_match(rule->listing_pattern, name) && talvun::RuleDeletes(*rule, name);
 }
 
 TEST(DeletionRules, EachComponentDeletesOnlyWhatTheSuiteInstalls) {
@@ -32,9 +32,14 @@ TEST(DeletionRules, EachComponentDeletesOnlyWhatTheSuiteInstalls) {
     for (const auto& c : cases) EXPECT_EQ(Deleted(c.component, c.name), c.deleted) << c.component << ' ' << c.name;
 }
 
-TEST(DeletionRules, OnlyComponentsOneToFourHaveRules) {
-    for (int index : {-1, 0, 5, 6, 7, 8}) EXPECT_EQ(talvun::DeletionRuleFor(index), nullptr) << index;
-    for (int index = 1; index <= 4; ++index) EXPECT_NE(talvun::DeletionRuleFor(index), nullptr) << index;
+TEST(DeletionRules, OnlyFileBearingComponentsHaveRules) {
+    using talvun::Component;
+    for (Component other : {Component::None, Component::CoastalElevationGrids, Component::InlandLakesGrids,
+                            Component::GlobalElevationGrids, static_cast<Component>(-1), static_cast<Component>(8)})
+        EXPECT_EQ(talvun::DeletionRuleFor(other), nullptr) << static_cast<int>(other);
+    for (Component with_files : {Component::Software, Component::Coastlines, Component::TrackInventory,
+                                Component::HydrographicInventory})
+        EXPECT_NE(talvun::DeletionRuleFor(with_files), nullptr) << static_cast<int>(with_files);
 }
 
 TEST(DeletionRules, ExtensionIsTheLowerCasedTailFromTheLastDot) {

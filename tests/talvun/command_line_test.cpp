@@ -35,7 +35,7 @@ TEST(TalvunCommandLine, OptionsAndTheirErrors) {
         EXPECT_EQ(command.error, c.error) << shown;
         if (!c.error.empty()) continue;
         EXPECT_EQ(command.mode, c.mode) << shown;
-        EXPECT_EQ(command.logFile, c.log) << shown;
+        EXPECT_EQ(command.log_file, c.log) << shown;
     }
 }
 
