@@ -1,5 +1,5 @@
 // Compares the banded point test with the plain crossing test on many points per polygon: every
-// shape of the test polygons (convex, concave, spiral, comb, across the date line) at 3 or 4, 20,
+// shape of the test polygons (convex, concave, spiral, comb, across the date line, tangled) at 3 or 4, 20,
 // 80 and 999 vertices, each vertex, and POINTS sampled points of every delicate kind (anywhere in
 // and around the envelope, on and beside vertices, on edges, level with vertices, on the
 // envelope's border), as degrees and again as stored points through the search's screen.
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     const long long points = argc == 2 ? std::atoll(argv[1]) : 10000000;
-    for (Shape shape : {Shape::Convex, Shape::Concave, Shape::Spiral, Shape::Comb, Shape::AcrossDateLine})
+    for (Shape shape : {Shape::Convex, Shape::Concave, Shape::Spiral, Shape::Comb, Shape::AcrossDateLine, Shape::Tangled})
         for (int vertices : {shape == Shape::Comb ? 4 : 3, 20, 80, 999})
             if (!Agrees(shape, vertices, points)) return 1;
     std::printf("all agree\n");

@@ -7,21 +7,22 @@
 
 #include "magscan/geometry/point_in_polygon.h"
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Band entries allowed per counted edge. More bands put fewer edges in each, until edges that span
-// many bands (a comb's teeth, a spiral's arms) fill every band anyway; then fewer bands cost no
-// more per point and far less memory.
-constexpr std::size_t kEntriesPerEdge = 16;
-// Even a triangle gets this many bands: in thin bands an edge's crossings span little longitude,
-// so few points come near enough to need one computed.
+// Bands per counted edge: in thin bands few edges begin or end, and an edge's crossings span
+// little longitude, so few points come near enough to need one computed.
+constexpr std::size_t kBandsPerEdge = 4;
+// Even a triangle gets this many bands.
 constexpr std::size_t kMinBands = 64;
+// Band entries allowed per counted edge. Edges that span many bands (a comb's teeth, a star's
+// spikes) fill every band; then fewer bands cost little more per point and far less memory.
+constexpr std::size_t kEntriesPerEdge = 64;
 
-// An edge the test counts at some latitude, from its lower end to its upper end.
-struct Edge {
-    Vertex lo, hi;
-    double slope;
-};
+constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
 
 // Single-precision numbers in their order as whole numbers, so that every float between two others
 // can be searched by halving.
@@ -66,7 +67,70 @@ bool AllFinite(const std::vector<Vertex>& vertices) {
                        [](const Vertex& v) { return std::isfinite(v.lat) && std::isfinite(v.lon); });
 }
 
+// How many of the n ascending values (n at least 1) lie below x.
+std::uint32_t CountBelow(const float* ascending, std::uint32_t n, float x) {
+    const float* base = ascending;
+    while (n > 1) {
+        const std::uint32_t half = n / 2;
+        base = base[half] < x ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::uint32_t>(base - ascending) + (*base < x);
+}
+
+static_assert(BandedPolygon::kLanes == 4, "the lane helpers below compare four lanes at once");
+
+// Bits set in each four-bit mask.
+constexpr std::uint8_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// Four lanes compared at once, one bit per lane in the results.
+namespace lanes {
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+
+// Of the lanes that count at Lat, those lying wholly west of x; `near` gets those whose west..east
+// holds x.
+unsigned CountingWestOf(const float* lo_lat, const float* hi_lat, const float* west, const float* east, float Lat,
+                        float x, unsigned& near) {
+    const __m128 lat = _mm_set1_ps(Lat), at = _mm_set1_ps(x);
+    const __m128 counts = _mm_and_ps(_mm_cmplt_ps(_mm_loadu_ps(lo_lat), lat), _mm_cmple_ps(lat, _mm_loadu_ps(hi_lat)));
+    const __m128 past = _mm_cmpgt_ps(at, _mm_loadu_ps(east));
+    near = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(past, _mm_and_ps(counts, _mm_cmpge_ps(at, _mm_loadu_ps(west))))));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(counts, past)));
+}
+
+#else
+
+unsigned CountingWestOf(const float* lo_lat, const float* hi_lat, const float* west, const float* east, float Lat,
+                        float x, unsigned& near) {
+    unsigned mask = 0;
+    near = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+        const bool counts = lo_lat[lane] < Lat && Lat <= hi_lat[lane];
+        mask |= static_cast<unsigned>(counts && x > east[lane]) << lane;
+        near |= static_cast<unsigned>(counts && x >= west[lane] && !(x > east[lane])) << lane;
+    }
+    return mask;
+}
+
+#endif
+
+}  // namespace lanes
+
 }  // namespace
+
+// An edge the test counts at some latitude, from its lower end to its upper end.
+struct BandedPolygon::Edge {
+    Vertex lo, hi;
+    double slope;
+};
+
+// An edge in one band, with the longitudes of its crossings there.
+struct BandedPolygon::Entry {
+    float lo_lat, hi_lat;
+    float west, east;
+    std::uint32_t edge;  // its place in slopes_
+};
 
 BandedPolygon::BandedPolygon(const AreaPolygon& polygon) : count_(polygon.count()) {
     if (AllFinite(polygon.vertices)) {
@@ -104,7 +168,6 @@ void BandedPolygon::build(const AreaPolygon& polygon) {
         const Vertex& hi = previous.lat < current.lat ? current : previous;
         edges.push_back({lo, hi, hi.lon == lo.lon ? INFINITY : EdgeSlope(lo, hi)});
     }
-    band_starts_ = {0, 0};
     if (edges.empty()) return;  // no latitude counts any edge: the envelope stays empty
 
     min_lat_ = INFINITY;
@@ -113,61 +176,133 @@ void BandedPolygon::build(const AreaPolygon& polygon) {
         min_lat_ = std::min(min_lat_, edge.lo.lat);
         max_lat_ = std::max(max_lat_, edge.hi.lat);
     }
-    band_base_ = min_lat_;
-    const float height = max_lat_ - min_lat_;  // at least the flat-edge limit, so the scale is finite
+    choose_bands(edges);
+    const auto bands = static_cast<std::size_t>(band_count());
 
-    // As many bands as twice the edges, fewer while the entries would exceed their allowance.
-    std::vector<std::size_t> band_sizes;
-    const std::size_t allowance = kEntriesPerEdge * edges.size() + 4 * kMinBands;
-    for (std::size_t bands = std::max(2 * edges.size(), kMinBands);; bands = (bands + 1) / 2) {
-        band_scale_ = static_cast<float>(bands) / height;
-        band_starts_.assign(bands + 1, 0);
-        band_sizes.assign(bands, 0);
-        std::size_t entries = 0;
-        for (const Edge& edge : edges) {
-            const int first = band_of(edge.lo.lat), last = band_of(edge.hi.lat);
-            for (int band = first; band <= last; ++band) ++band_sizes[static_cast<std::size_t>(band)];
-            entries += static_cast<std::size_t>(last - first + 1);
-        }
-        if (bands == 1 || entries <= allowance) break;
-    }
-    const int bands = band_count();
+    // The latitudes each band holds: from its floor, its first float, to the float below the next
+    // band's floor (the highest latitude for the last band).
+    std::vector<float> floor(bands + 1), top(bands);
+    floor[0] = min_lat_;
+    for (std::size_t band = 1; band < bands; ++band)
+        floor[band] = FirstFloat(min_lat_, max_lat_, [&](float lat) { return band_of(lat) >= static_cast<int>(band); });
+    for (std::size_t band = 0; band + 1 < bands; ++band) top[band] = std::nextafter(floor[band + 1], -INFINITY);
+    top[bands - 1] = max_lat_;
 
-    // The latitudes each band holds: from the first float of the band to the one before the next's.
-    std::vector<float> band_floor(static_cast<std::size_t>(bands) + 1);
-    band_floor[0] = min_lat_;
-    for (int band = 1; band < bands; ++band)
-        band_floor[static_cast<std::size_t>(band)] =
-            FirstFloat(min_lat_, max_lat_, [&](float lat) { return band_of(lat) >= band; });
-    band_floor[static_cast<std::size_t>(bands)] = INFINITY;
-
-    for (int band = 0; band < bands; ++band)
-        band_starts_[static_cast<std::size_t>(band) + 1] = band_starts_[static_cast<std::size_t>(band)] +
-                                                           static_cast<std::uint32_t>(band_sizes[static_cast<std::size_t>(band)]);
-    reach_.resize(band_starts_.back());
-    slopes_.resize(band_starts_.back());
-    std::vector<std::uint32_t> filled(band_starts_.begin(), band_starts_.end() - 1);
+    std::vector<std::vector<Entry>> spanning(bands), others(bands);
     west_ = INFINITY;
     east_ = -INFINITY;
+    slopes_.reserve(edges.size());
     for (const Edge& edge : edges) {
-        for (int band = band_of(edge.lo.lat); band <= band_of(edge.hi.lat); ++band) {
-            const auto k = static_cast<std::size_t>(band);
+        const auto index = static_cast<std::uint32_t>(slopes_.size());
+        slopes_.push_back({edge.lo.lat, edge.lo.lon, edge.slope});
+        for (auto band = static_cast<std::size_t>(band_of(edge.lo.lat)); band <= static_cast<std::size_t>(band_of(edge.hi.lat)); ++band) {
             // The latitudes at which the edge can count in this band. Its computed crossing moves
             // with the latitude in one direction only (every step of the arithmetic keeps the order
             // of its inputs), so the crossings at the two ends bound all the others.
-            const float low = std::max(edge.lo.lat, band_floor[k]);
-            const float high = std::min(edge.hi.lat, std::nextafter(band_floor[k + 1], -INFINITY));
+            const float low = std::max(edge.lo.lat, floor[band]);
+            const float high = std::min(edge.hi.lat, top[band]);
             const double at_low = CrossingLongitude(edge.lo.lat, edge.lo.lon, edge.slope, low);
             const double at_high = CrossingLongitude(edge.lo.lat, edge.lo.lon, edge.slope, high);
-            const Reach reach{edge.lo.lat, edge.hi.lat, RoundedDown(std::min(at_low, at_high)),
-                              RoundedUp(std::max(at_low, at_high))};
-            const std::uint32_t slot = filled[k]++;
-            reach_[slot] = reach;
-            slopes_[slot] = {edge.lo.lat, edge.lo.lon, edge.slope};
-            west_ = std::min(west_, reach.west);
-            east_ = std::max(east_, reach.east);
+            const Entry entry{edge.lo.lat, edge.hi.lat, RoundedDown(std::min(at_low, at_high)),
+                              RoundedUp(std::max(at_low, at_high)), index};
+            // Counted at every latitude of the band: lower end below it, upper end at or above its top.
+            const bool spans = edge.lo.lat < floor[band] && edge.hi.lat >= top[band];
+            (spans ? spanning : others)[band].push_back(entry);
+            west_ = std::min(west_, entry.west);
+            east_ = std::max(east_, entry.east);
         }
     }
+    for (std::size_t band = 0; band < bands; ++band) store_band(band, spanning[band], others[band]);
+}
+
+// As many bands as kBandsPerEdge per edge, fewer while the entries would exceed their allowance.
+void BandedPolygon::choose_bands(const std::vector<Edge>& edges) {
+    band_base_ = min_lat_;
+    const float height = max_lat_ - min_lat_;  // at least the flat-edge limit, so the scale is finite
+    const std::size_t allowance = kEntriesPerEdge * edges.size() + kLanes * kMinBands;
+    for (std::size_t bands = std::max(kBandsPerEdge * edges.size(), kMinBands);; bands = (bands + 1) / 2) {
+        band_scale_ = static_cast<float>(bands) / height;
+        bands_.assign(bands, {});
+        std::size_t entries = 0;
+        for (const Edge& edge : edges) entries += static_cast<std::size_t>(band_of(edge.hi.lat) - band_of(edge.lo.lat) + 1);
+        if (bands == 1 || entries <= allowance) return;
+    }
+}
+
+// Stores a band's edges. Up to kFewSpans spanning edges join the others, which are checked lane by
+// lane in groups of kLanes (the last group filled up with lanes that count at no latitude); more are
+// kept apart in the order of their east ends.
+void BandedPolygon::store_band(std::size_t index, std::vector<Entry>& spanning, std::vector<Entry>& others) {
+    Band& band = bands_[index];
+    if (spanning.size() <= kFewSpans) {
+        others.insert(others.end(), spanning.begin(), spanning.end());
+        spanning.clear();
+    }
+    std::sort(spanning.begin(), spanning.end(), [](const Entry& a, const Entry& b) { return a.east < b.east; });
+    band.spans = static_cast<std::uint32_t>(span_east_.size());
+    band.span_count = static_cast<std::uint32_t>(spanning.size());
+    for (const Entry& entry : spanning) {
+        span_east_.push_back(entry.east);
+        span_west_.push_back(entry.west);
+        span_edges_.push_back(entry.edge);
+    }
+    span_west_onward_.resize(span_east_.size());
+    float least = INFINITY;
+    for (std::size_t i = spanning.size(); i-- > 0;) {
+        least = std::min(least, spanning[i].west);
+        span_west_onward_[band.spans + i] = least;
+    }
+
+    band.groups = static_cast<std::uint32_t>(groups_.size());
+    band.group_count = static_cast<std::uint32_t>(std::max<std::size_t>(1, (others.size() + kLanes - 1) / kLanes));
+    for (std::uint32_t g = 0; g < band.group_count; ++g) {
+        Group group;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const std::size_t i = g * kLanes + static_cast<std::size_t>(lane);
+            const bool used = i < others.size();
+            group.lo_lat[lane] = used ? others[i].lo_lat : kNoNumber;
+            group.hi_lat[lane] = used ? others[i].hi_lat : kNoNumber;
+            group.west[lane] = used ? others[i].west : kNoNumber;
+            group.east[lane] = used ? others[i].east : kNoNumber;
+            group_edges_.push_back(used ? others[i].edge : 0);
+        }
+        groups_.push_back(group);
+    }
+}
+
+// Whether an odd number of the band's sorted spanning edges cross west of x: all those whose
+// crossings lie wholly west of it, and of the next ones those whose computed crossing does.
+bool BandedPolygon::spanning_odd(const Band& band, float Lat, float x) const {
+    std::uint32_t i = band.spans + CountBelow(span_east_.data() + band.spans, band.span_count, x);
+    bool odd = (i - band.spans) & 1;
+    const std::uint32_t end = band.spans + band.span_count;
+    for (; i != end && span_west_onward_[i] <= x; ++i) {
+        const Slope& s = slopes_[span_edges_[i]];
+        if (span_west_[i] <= x && CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x) odd = !odd;
+    }
+    return odd;
+}
+
+// The same for the band's grouped edges, each of which may count at only some of its latitudes.
+bool BandedPolygon::grouped_odd(const Band& band, float Lat, float x) const {
+    const Group* const first = groups_.data() + band.groups;
+    const Group* const last = first + band.group_count;
+    unsigned east_of = 0, near = 0;
+    for (const Group* g = first; g != last; ++g) {
+        unsigned group_near = 0;
+        east_of ^= lanes::CountingWestOf(g->lo_lat, g->hi_lat, g->west, g->east, Lat, x, group_near);
+        near |= group_near;
+    }
+    if (!near) return kLaneCount[east_of] & 1;
+    bool odd = false;
+    for (const Group* g = first; g != last; ++g) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (!(g->lo_lat[lane] < Lat && Lat <= g->hi_lat[lane]) || x < g->west[lane]) continue;
+            const Slope& s = slopes_[group_edges_[static_cast<std::size_t>(g - groups_.data()) * kLanes + static_cast<std::size_t>(lane)]];
+            if (x > g->east[lane] || CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x) odd = !odd;
+        }
+    }
+    return odd;
 }
 
 bool BandedPolygon::holds(float Lat, float Lon) const {
@@ -178,27 +313,7 @@ bool BandedPolygon::holds(float Lat, float Lon) const {
     // does, and those pair up unless a skipped edge spans the latitude.
     if (!(x >= west_)) return false;
     if (even_crossings_ && x > east_) return false;
-    return crossings_in_band(band_of(Lat), Lat, x);
-}
-
-// Whether an odd number of the band's edges that count at Lat cross it west of x.
-bool BandedPolygon::crossings_in_band(int band, float Lat, float x) const {
-    const std::uint32_t begin = band_starts_[static_cast<std::size_t>(band)];
-    const std::uint32_t end = band_starts_[static_cast<std::size_t>(band) + 1];
-    bool odd = false, near = false;
-    for (std::uint32_t i = begin; i != end; ++i) {
-        const Reach& r = reach_[i];
-        const bool counts = (r.lo_lat < Lat) & (Lat <= r.hi_lat);
-        odd ^= counts & (x > r.east);
-        near |= counts & (x >= r.west) & (x <= r.east);
-    }
-    if (!near) return odd;
-    odd = false;
-    for (std::uint32_t i = begin; i != end; ++i) {
-        const Reach& r = reach_[i];
-        if (!(r.lo_lat < Lat && Lat <= r.hi_lat) || x < r.west) continue;
-        const Slope& s = slopes_[i];
-        if (x > r.east || CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x) odd = !odd;
-    }
-    return odd;
+    const Band& band = bands_[static_cast<std::size_t>(band_of(Lat))];
+    const bool odd = grouped_odd(band, Lat, x);
+    return band.span_count == 0 ? odd : odd != spanning_odd(band, Lat, x);
 }

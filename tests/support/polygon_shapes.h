@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -14,7 +15,7 @@
 
 namespace test_support {
 
-enum class Shape { Convex, Concave, Spiral, Comb, AcrossDateLine };
+enum class Shape { Convex, Concave, Spiral, Comb, AcrossDateLine, Tangled };
 
 inline const char* ShapeName(Shape shape) {
     switch (shape) {
@@ -23,6 +24,7 @@ inline const char* ShapeName(Shape shape) {
     case Shape::Spiral: return "spiral";
     case Shape::Comb: return "comb";
     case Shape::AcrossDateLine: return "across the date line";
+    case Shape::Tangled: return "tangled";
     }
     return "?";
 }
@@ -94,6 +96,19 @@ inline AreaPolygon Comb(int n) {
     return polygon;
 }
 
+// A star polygon whose edges cross one another: n points round a circle around 20N 100E, each
+// joined to the one about a third of the way round.
+inline AreaPolygon Tangle(int n) {
+    int step = std::max(1, n / 3);
+    while (std::gcd(step, n) != 1) ++step;
+    AreaPolygon polygon;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2 * kPi * ((static_cast<long>(i) * step) % n) / n;
+        polygon.vertices.push_back(At(20 + 5 * std::sin(angle), 100 + 5 * std::cos(angle)));
+    }
+    return polygon;
+}
+
 }  // namespace shapes_detail
 
 // A polygon of the shape with n vertices (n of at least 3, at least 4 for a comb).
@@ -110,6 +125,7 @@ inline AreaPolygon MakePolygon(Shape shape, int n, std::uint32_t seed = 1) {
         polygon.wrapped = true;
         return polygon;
     }
+    case Shape::Tangled: return Tangle(n);
     }
     return {};
 }

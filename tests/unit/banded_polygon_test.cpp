@@ -28,7 +28,7 @@ const ShapeCase kShapes[] = {
     {Shape::Concave, 5},         {Shape::Concave, 80},       {Shape::Concave, 999}, {Shape::Spiral, 7},
     {Shape::Spiral, 60},         {Shape::Spiral, 999},       {Shape::Comb, 4},      {Shape::Comb, 23},
     {Shape::Comb, 999},          {Shape::AcrossDateLine, 3}, {Shape::AcrossDateLine, 20},
-    {Shape::AcrossDateLine, 999},
+    {Shape::AcrossDateLine, 999}, {Shape::Tangled, 7},         {Shape::Tangled, 80},  {Shape::Tangled, 999},
 };
 
 // Points per shape: enough to meet every kind of delicate point many times, few enough for the
@@ -59,6 +59,20 @@ int ExpectAgreement(const AreaPolygon& polygon, const std::string& name, int poi
     for (const Vertex& v : polygon.vertices)
         EXPECT_EQ(banded.holds(v.lat, v.lon), PointInPolygon(polygon, v.lat, v.lon)) << Where(name, v.lat, v.lon);
     return inside;
+}
+
+// Eighteen edges from latitude 0 to 72 get 72 bands of one degree each, so the bands' floors are
+// the whole degrees; eight teeth rise from latitude 10, where their edges are too many to check one
+// by one and begin exactly on a band's floor.
+AreaPolygon Saw() {
+    AreaPolygon saw;
+    saw.vertices.push_back({0, 0});
+    for (int i = 0; i < 8; ++i) {
+        saw.vertices.push_back({72, 2.0f * i + 0.5f});
+        saw.vertices.push_back({10, 2.0f * i + 1});
+    }
+    saw.vertices.push_back({1, 16});
+    return saw;
 }
 
 }  // namespace
@@ -92,6 +106,7 @@ TEST(BandedPolygon, AgreesOnPolygonsTheIndexCannotSimplyBand) {
         {"vertices far off the globe", polygon({{-3e30f, -1e35f}, {2e36f, 7}, {1e-30f, 3e38f}})},
         {"a wrapped polygon with a negative longitude left in it", polygon({{10, 170}, {10, -175}, {20, 190}}, true)},
         {"two vertices", polygon({{10, 0}, {20, 5}})},
+        {"a saw whose teeth stand on band floors", Saw()},
     };
     for (const auto& c : cases) ExpectAgreement(c.polygon, c.name, kPoints);
 
