@@ -148,7 +148,7 @@ BandedPolygon::BandedPolygon(const AreaPolygon& polygon) : count_(polygon.count(
 // upper end's, and band_of(Lat) is one of them.
 int BandedPolygon::band_of(float Lat) const {
     const int band = static_cast<int>((Lat - band_base_) * band_scale_);
-    return std::min(band, band_count() - 1);
+    return std::min(band, last_band_);
 }
 
 void BandedPolygon::build(const AreaPolygon& polygon) {
@@ -223,6 +223,7 @@ void BandedPolygon::choose_bands(const std::vector<Edge>& edges) {
     for (std::size_t bands = std::max(kBandsPerEdge * edges.size(), kMinBands);; bands = (bands + 1) / 2) {
         band_scale_ = static_cast<float>(bands) / height;
         bands_.assign(bands, {});
+        last_band_ = static_cast<int>(bands) - 1;
         std::size_t entries = 0;
         for (const Edge& edge : edges) entries += static_cast<std::size_t>(band_of(edge.hi.lat) - band_of(edge.lo.lat) + 1);
         if (bands == 1 || entries <= allowance) return;
@@ -273,6 +274,7 @@ void BandedPolygon::store_band(std::size_t index, std::vector<Entry>& spanning, 
 // Whether an odd number of the band's sorted spanning edges cross west of x: all those whose
 // crossings lie wholly west of it, and of the next ones those whose computed crossing does.
 bool BandedPolygon::spanning_odd(const Band& band, float Lat, float x) const {
+    if (band.span_count == 0) return false;
     std::uint32_t i = band.spans + CountBelow(span_east_.data() + band.spans, band.span_count, x);
     bool odd = (i - band.spans) & 1;
     const std::uint32_t end = band.spans + band.span_count;
@@ -306,14 +308,18 @@ bool BandedPolygon::grouped_odd(const Band& band, float Lat, float x) const {
 }
 
 bool BandedPolygon::holds(float Lat, float Lon) const {
-    if (!unindexed_.empty()) return PointInPolygon(count_, unindexed_.data(), Lat, Lon);
     if (!(Lat > min_lat_ && Lat <= max_lat_)) return false;
+    if (!unindexed_.empty()) return PointInPolygon(count_, unindexed_.data(), Lat, Lon);
     const float x = TestedLongitude(count_, Lon);
     // West of every crossing none lies left of the point; east of all of them every counted edge
     // does, and those pair up unless a skipped edge spans the latitude.
     if (!(x >= west_)) return false;
     if (even_crossings_ && x > east_) return false;
     const Band& band = bands_[static_cast<std::size_t>(band_of(Lat))];
-    const bool odd = grouped_odd(band, Lat, x);
-    return band.span_count == 0 ? odd : odd != spanning_odd(band, Lat, x);
+    // Most bands hold a single group and no sorted edges, and most points come near no edge.
+    const Group& group = groups_[band.groups];
+    unsigned near = 0;
+    const unsigned east_of = lanes::CountingWestOf(group.lo_lat, group.hi_lat, group.west, group.east, Lat, x, near);
+    if (band.group_count == 1 && band.span_count == 0 && near == 0) return kLaneCount[east_of] & 1;
+    return grouped_odd(band, Lat, x) != spanning_odd(band, Lat, x);
 }

@@ -71,6 +71,7 @@ private:
     bool even_crossings_ = true;  // no edge skipped as too flat has ends on either side of a latitude
     float band_base_ = 0.0f;
     float band_scale_ = 0.0f;
+    int last_band_ = 0;
     std::vector<Band> bands_;
     // The spanning edges of bands with many, band by band, each band's in the order of their east
     // ends, and the least west end from each place to the end of its band.
