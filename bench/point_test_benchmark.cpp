@@ -1,6 +1,9 @@
-// Points per second of the point test: the banded index (as the walk's screen uses it, on stored
-// points, and on degrees) beside the plain crossing test, for polygons of 4, 20, 80 and 999
-// vertices and points spread evenly over each polygon's envelope.
+// Points per second of the point test: the banded index beside the plain crossing test, for
+// polygons of 4, 20, 80 and 999 vertices (an ellipse, shape 0, and a star with spikes of random
+// depth, shape 1) and points spread evenly over each polygon's envelope. ScreenOnStoredPoints runs
+// the same points, as the inventory stores them, through the search's polygon screen, which
+// branches on every answer: with points in random order that branch is mispredicted whenever the
+// answer changes, which along a real track it seldom does.
 //
 //   point_test_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -76,7 +79,7 @@ void BandedTest(benchmark::State& state) {
     Run(state, Spread(polygon).degrees, [&](float lat, float lon) { return banded.holds(lat, lon); });
 }
 
-void ScreenStored(benchmark::State& state) {
+void ScreenOnStoredPoints(benchmark::State& state) {
     const AreaPolygon polygon = test_support::MakePolygon(ShapeOf(state), VerticesOf(state));
     const PolygonScreen screen({polygon});
     const Points points = Spread(polygon);
@@ -98,5 +101,5 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(PlainTest)->Apply(Sizes);
 BENCHMARK(BandedTest)->Apply(Sizes);
-BENCHMARK(ScreenStored)->Apply(Sizes);
+BENCHMARK(ScreenOnStoredPoints)->Apply(Sizes);
 BENCHMARK_MAIN();
