@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "magscan/format/fixed_format.h"
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         const builder::InventoryPlan plan = builder::PlanInventory(kelds, counts, options);
         const std::string base = s.folder + "/" + fixed::A(s.database, 6);
         std::ofstream out(base + ".inv", std::ios::binary | std::ios::trunc);
-        const auto header = builder::EncodeHeader(plan.header);
+        const auto header = EncodeHeader(plan.header);
         out.write(reinterpret_cast<const char*>(header.data()), header.size());
         std::size_t points = 0;
         for (std::size_t index : plan.file_order) {

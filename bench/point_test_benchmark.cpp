@@ -17,7 +17,7 @@
 #include "magscan/geometry/banded_polygon.h"
 #include "magscan/geometry/point_in_polygon.h"
 #include "magscan/geometry/polygon_screen.h"
-#include "tests/support/polygon_shapes.h"
+#include "tests/magscan/support/polygon_shapes.h"
 
 namespace {
 

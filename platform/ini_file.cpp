@@ -22,7 +22,8 @@ IniFile IniFile::parse(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Every carriage return before the line feed goes: a faulty copy can leave CR CR LF.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::string_view stripped = strip(line);
         if (!stripped.empty() && stripped.front() == '[') {
             const auto close = stripped.find(']');

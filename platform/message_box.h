@@ -25,6 +25,9 @@ public:
 
 // The dialogs of this process; each platform backend provides them.
 Dialogs& console_dialogs();
+// Dialogs that never wait for a key, even on a terminal: each box is one line "[caption] text"
+// on standard error, answered from TALVEN_ANSWERS (a run that must not stop for questions).
+Dialogs& unattended_dialogs();
 
 // A button of a box: its label, the key that presses it on a text screen, and its answer.
 struct ButtonInfo {

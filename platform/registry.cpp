@@ -1,9 +1,32 @@
 #include "platform/registry.h"
 
+#include <cstdio>
+
 #include "platform/ini_file.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
+namespace {
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+// A text value that reads back to the same bytes when written as "text".
+bool writes_as_quoted_text(const RegistryValue& value) {
+    if (value.type != reg_type::kText) return false;
+    const auto text = value.as_text();
+    if (!text || text->find_first_of("\r\n") != std::string::npos) return false;
+    return RegistryValue::text(*text) == value;
+}
+
+}  // namespace
 
 std::string_view registry_root_name(RegistryRoot root) {
     switch (root) {
@@ -54,6 +77,32 @@ std::optional<std::uint32_t> RegistryValue::as_dword() const {
     if (type != reg_type::kDword || data.size() != 4) return std::nullopt;
     return static_cast<std::uint32_t>(data[0]) | (static_cast<std::uint32_t>(data[1]) << 8) |
            (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string registry_value_name_text(std::string_view name) { return name.empty() ? std::string("@") : quoted(name); }
+
+std::string registry_value_data_text(const RegistryValue& value) {
+    if (writes_as_quoted_text(value)) return quoted(*value.as_text());
+    char text[24];
+    if (const auto number = value.as_dword()) {
+        std::snprintf(text, sizeof text, "dword:%08x", *number);
+        return text;
+    }
+    if (value.type == reg_type::kBinary) {
+        std::snprintf(text, sizeof text, "hex:");
+    } else {
+        std::snprintf(text, sizeof text, "hex(%x):", value.type);
+    }
+    std::string data = text;
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        std::snprintf(text, sizeof text, i == 0 ? "%02x" : ",%02x", value.data[i]);
+        data.append(text);
+    }
+    return data;
 }
 
 }  // namespace platform

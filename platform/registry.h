@@ -47,6 +47,13 @@ struct RegistryValue {
     bool operator==(const RegistryValue&) const = default;
 };
 
+// A value name as the registry editor writes it: "@" for the default value, else the name in
+// double quotes with "\" and the double quote escaped by a backslash.
+std::string registry_value_name_text(std::string_view name);
+// A value's data as the registry editor writes it, on one line: "text" (escaped as the name) for
+// text that reads back the same, dword:xxxxxxxx, hex:xx,xx for binary data, hex(N):xx,xx else.
+std::string registry_value_data_text(const RegistryValue& value);
+
 // Key paths are relative to their root: levels separated by '\', without a leading or trailing
 // backslash; the empty path is the root itself. A path with an empty level ("a\\b") names no key.
 // An empty value name is the key's default (unnamed) value. Every call is self-contained; none

@@ -57,11 +57,10 @@ std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& cp) {
     return length;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> utf8_to_utf16le(std::string_view utf8) {
-    std::vector<std::uint8_t> out;
-    out.reserve(utf8.size() * 2);
+// Hands each character of UTF-8 text to `take`; a byte that is not part of valid UTF-8 stands
+// for the character of its number.
+template <typename Take>
+void for_each_character(std::string_view utf8, Take take) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         char32_t cp = 0;
@@ -71,6 +70,16 @@ std::vector<std::uint8_t> utf8_to_utf16le(std::string_view utf8) {
             length = 1;
         }
         pos += length;
+        take(cp);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> utf8_to_utf16le(std::string_view utf8) {
+    std::vector<std::uint8_t> out;
+    out.reserve(utf8.size() * 2);
+    for_each_character(utf8, [&](char32_t cp) {
         if (cp >= 0x10000) {
             const std::uint32_t v = static_cast<std::uint32_t>(cp) - 0x10000;
             append_unit(out, 0xD800 + (v >> 10));
@@ -78,7 +87,7 @@ std::vector<std::uint8_t> utf8_to_utf16le(std::string_view utf8) {
         } else {
             append_unit(out, static_cast<std::uint32_t>(cp));
         }
-    }
+    });
     return out;
 }
 
@@ -96,6 +105,20 @@ std::string utf16le_to_utf8(const std::uint8_t* bytes, std::size_t size) {
         }
         append_utf8(out, cp);
     }
+    return out;
+}
+
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) append_utf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string utf8_to_latin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for_each_character(utf8, [&](char32_t cp) { out.push_back(cp <= 0xFF ? static_cast<char>(cp) : '?'); });
     return out;
 }
 

@@ -68,6 +68,10 @@ public:
     // Replaces (or creates) a file's content; refused for a read-only file and when the folder
     // is missing.
     virtual bool write_file(std::string_view path, std::string_view content) = 0;
+
+    // Where the path lies on the system the program runs on, in that system's own form (for
+    // messages to the user). Two spellings of one existing entry give the same text.
+    virtual std::string native_path(std::string_view path) const = 0;
 };
 
 }  // namespace platform

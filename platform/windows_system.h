@@ -40,6 +40,9 @@ public:
     virtual int drive_type(std::string_view root) const = 0;
     // True when the total size of the drive of a root folder can be read (a medium is present).
     virtual bool drive_size_readable(std::string_view root) const = 0;
+    // True when the folder is a user's profile folder (the folder that holds the user's Desktop
+    // and documents), whoever the user; false for any folder below or above one.
+    virtual bool is_user_profile_folder(std::string_view folder) const = 0;
     // Switches the platform's critical-error dialogs (such as "insert a disk") off or on;
     // returns the previous setting.
     virtual bool set_critical_errors_shown(bool shown) = 0;

@@ -78,7 +78,7 @@ void RemoveComponentFiles(int index, const std::string& folder) {
         AppendMessage("No Uninstall (Copy of CD/DVD): " + title);
         return;
     }
-    if (!IsSafeDeletionFolder(folder)) {
+    if (!FolderValueAllowed(folder, IsComponentFolder)) {
         AppendMessage("No Uninstall (Invalid Folder): " + title);
         return;
     }
@@ -89,6 +89,13 @@ void RemoveComponentFiles(int index, const std::string& folder) {
     }
     DeleteComponentFiles(index, WithFinalBackslash(folder));
     AppendMessage("UNINSTALLED: " + title);
+}
+
+bool FolderValueAllowed(const std::string& folder, bool (*rule)(std::string_view)) {
+    const bool allowed = rule(folder);
+    // An empty value names no installed files, so refusing it leaves nothing behind.
+    if (!allowed && !folder.empty()) CurrentRun().FolderRefused = true;
+    return allowed;
 }
 
 bool DeleteFileForced(const std::string& path) {
@@ -105,7 +112,7 @@ bool DeleteFileForced(const std::string& path) {
 }
 
 bool EmptyAndRemoveFolder(const std::string& folder) {
-    if (!IsSafeDeletionFolder(folder)) return false;
+    if (!IsProgramGroupFolder(folder)) return false;
     const std::string withBackslash = WithFinalBackslash(folder);
     // A linked folder would have its target's files deleted: only a real folder is emptied.
     if (!IsRealFolder(withBackslash)) return false;

@@ -12,16 +12,6 @@ namespace {
 constexpr char kFirstSearchedDrive = 'C';
 constexpr char kLastSearchedDrive = 'Z';
 
-// X:\TALVEN\talven_.ini on each fixed drive, C before D.
-bool OpenOnFixedDrives() {
-    for (char letter = kFirstSearchedDrive; letter <= kLastSearchedDrive; ++letter) {
-        const std::string root{letter, ':', '\\'};
-        if (DriveKind(root) != drive_kind::kFixed) continue;
-        if (OpenSettingsFile(root + "TALVEN\\" + kSettingsFileName)) return true;
-    }
-    return false;
-}
-
 void Stamp(DiscoveryState& state) {
     try {
         state.SettingsObject->WriteString("General", "DATETIME", platform::local_date_time_text());
@@ -52,13 +42,23 @@ bool OpenSettingsFile(const std::string& path) {
     return true;
 }
 
+std::vector<std::string> SettingsFileCandidates() {
+    std::vector<std::string> candidates = {kSettingsFileName, WindowsFolder() + kSettingsFileName};
+    for (char letter = kFirstSearchedDrive; letter <= kLastSearchedDrive; ++letter) {
+        const std::string root{letter, ':', '\\'};
+        if (DriveKind(root) == drive_kind::kFixed) candidates.push_back(root + "TALVEN\\" + kSettingsFileName);
+    }
+    return candidates;
+}
+
 bool FindSettingsFile(bool migrate) {
     DiscoveryState& state = Discovery();
     try {
         const std::string machine_wide_path = WindowsFolder() + kSettingsFileName;
         state.UserType = kUserTypeUser;
-        const bool found = OpenSettingsFile(kSettingsFileName) || OpenSettingsFile(machine_wide_path) ||
-                           OpenOnFixedDrives();
+        bool found = false;
+        for (const std::string& candidate : SettingsFileCandidates())
+            if ((found = OpenSettingsFile(candidate))) break;
         if (!found) return false;
         const bool machine_wide = state.SettingsFilePath == machine_wide_path;
         state.UserType = machine_wide ? kUserTypeMachine : kUserTypeUser;

@@ -27,8 +27,10 @@ DiscoveryState& Discovery();
 // Back to the start-up state (for tests).
 void ResetDiscovery();
 
-// Tries the candidates in order (bare name in the current folder, the Windows folder, then
-// X:\TALVEN\ on fixed drives C to Z); decides UserType and InstallRoot from the accepted path and,
+// The settings files discovery tries, in order: the bare name (in the current folder), the one in
+// the Windows folder, then X:\TALVEN\talven_.ini on each fixed drive from C to Z.
+std::vector<std::string> SettingsFileCandidates();
+// Tries the candidates in order; decides UserType and InstallRoot from the accepted path and,
 // when `migrate` is true and the file is writable, runs MigrateLegacySettings. False when no
 // candidate was accepted or anything threw; shows no dialog.
 bool FindSettingsFile(bool migrate);

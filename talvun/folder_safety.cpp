@@ -65,17 +65,33 @@ bool IsStrictlyBelowRoot(std::string_view path) {
     return parts.size() > rootNames;
 }
 
+// A name as Windows compares it: trailing dots and blanks dropped, letters in one case.
+std::string ComparableName(std::string_view name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    return platform::lower_case(name);
+}
+
+// The names of a path as Windows compares them, without the empty name a final backslash leaves.
+std::vector<std::string> ComparableNames(std::string_view path) {
+    std::vector<std::string> names;
+    for (auto name : SplitAtBackslashes(path)) names.push_back(ComparableName(name));
+    while (names.size() > 1 && names.back().empty()) names.pop_back();
+    return names;
+}
+
 // The form in which Windows compares two paths: separators alike, trailing dots and blanks of each
-// name dropped, letters in one case.
+// name dropped, letters in one case, one final backslash.
 std::string ComparableForm(std::string_view path) {
     std::string text;
-    for (auto name : SplitAtBackslashes(path)) {
-        while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
-        text += platform::lower_case(name);
-        text.push_back('\\');
-    }
-    while (text.size() > 1 && text.ends_with("\\\\")) text.pop_back();
+    for (const auto& name : ComparableNames(path)) text.append(name).push_back('\\');
     return text;
+}
+
+// The folder one level up ("C:\a\b\" gives "C:\a\").
+std::string_view ParentFolder(std::string_view folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
+    const auto separator = folder.find_last_of("\\/");
+    return separator == std::string_view::npos ? std::string_view() : folder.substr(0, separator + 1);
 }
 
 // A folder that is a symbolic link holds files of some other place, which are not the suite's.
@@ -100,6 +116,35 @@ bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder) {
 
 bool IsSafeDeletionFolder(std::string_view folder) {
     return IsDeletionFolder(folder, WindowsFolder()) && !IsLinkedFolder(folder);
+}
+
+bool IsAtOrBelowWindowsFolder(std::string_view folder, std::string_view windowsFolder) {
+    if (windowsFolder.empty()) return false;
+    return ComparableForm(folder).starts_with(ComparableForm(windowsFolder));
+}
+
+bool IsPersonalFolder(std::string_view folder, const std::function<bool(std::string_view)>& isProfileFolder) {
+    if (isProfileFolder(folder)) return true;
+    const std::vector<std::string> names = ComparableNames(folder);
+    const std::string& last = names.back();
+    return (last == "desktop" || last == "my documents" || last == "documents") && isProfileFolder(ParentFolder(folder));
+}
+
+bool IsBelowStartMenuPrograms(std::string_view folder) {
+    const std::vector<std::string> names = ComparableNames(folder);
+    for (std::size_t i = 0; i + 2 < names.size(); ++i)
+        if (names[i] == "start menu" && names[i + 1] == "programs") return true;
+    return false;
+}
+
+bool IsComponentFolder(std::string_view folder) {
+    const auto isProfileFolder = [](std::string_view path) { return MachineSystem().is_user_profile_folder(path); };
+    return IsSafeDeletionFolder(folder) && !IsAtOrBelowWindowsFolder(folder, WindowsFolder()) &&
+           !IsPersonalFolder(folder, isProfileFolder);
+}
+
+bool IsProgramGroupFolder(std::string_view folder) {
+    return IsSafeDeletionFolder(folder) && IsBelowStartMenuPrograms(folder);
 }
 
 }  // namespace talvun

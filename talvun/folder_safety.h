@@ -2,6 +2,7 @@
 // Which folders the uninstaller may delete files in. A folder value comes from the settings file or
 // the old registry tree; an empty, relative or root value would turn a file pattern into a listing
 // of the current folder or of a whole drive, so such values are refused before any pattern is used.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,25 @@ bool IsDeletionFolder(std::string_view folder, std::string_view windowsFolder);
 
 // IsDeletionFolder against the machine's Windows folder, for a folder that is not a symbolic link.
 bool IsSafeDeletionFolder(std::string_view folder);
+
+// The Windows folder and everything below it hold the system's files, never the suite's
+// components. False when `windowsFolder` is empty (unknown).
+bool IsAtOrBelowWindowsFolder(std::string_view folder, std::string_view windowsFolder);
+
+// A user's profile folder, or its Desktop, My Documents or Documents folder: the user's own files
+// lie there, and no installation of the suite puts a component into one of them.
+bool IsPersonalFolder(std::string_view folder, const std::function<bool(std::string_view)>& isProfileFolder);
+
+// Every version of Windows keeps program groups below a "Start Menu\Programs" folder; the
+// Programs folder itself holds every program's shortcuts.
+bool IsBelowStartMenuPrograms(std::string_view folder);
+
+// A folder in which a component's files may be deleted: IsSafeDeletionFolder, not at or below
+// the Windows folder and not a personal folder of any user of the machine.
+bool IsComponentFolder(std::string_view folder);
+
+// A folder that may be emptied as the suite's program group: IsSafeDeletionFolder and strictly
+// below a "Start Menu\Programs" folder.
+bool IsProgramGroupFolder(std::string_view folder);
 
 }  // namespace talvun

@@ -65,20 +65,20 @@ void RenameOldShortcuts(const std::string& userGroupFolder) {
 }
 
 void DeleteObsoleteProgramFiles(const std::string& programFolder) {
-    if (!IsSafeDeletionFolder(programFolder)) return;
+    if (!IsComponentFolder(programFolder)) return;
     const std::string folder = WithFinalBackslash(programFolder);
     DeleteOldHelpFiles(folder);
     for (const char* name : kObsoleteProgramFiles) DeleteIfPresent(folder + name);
 }
 
 void DeleteObsoleteCoastlineFiles(const std::string& coastFolder) {
-    if (DriveKind(coastFolder) != drive_kind::kFixed || !IsSafeDeletionFolder(coastFolder)) return;
+    if (DriveKind(coastFolder) != drive_kind::kFixed || !IsComponentFolder(coastFolder)) return;
     const std::string folder = WithFinalBackslash(coastFolder);
     for (const char* name : kObsoleteCoastlineFiles) DeleteIfPresent(folder + name);
 }
 
 void DeleteSetupToolkitFiles(const std::string& programFolder) {
-    if (!IsSafeDeletionFolder(programFolder)) return;
+    if (!IsComponentFolder(programFolder)) return;
     const std::string folder = WithFinalBackslash(programFolder);
     for (const std::string& name : ListOrdinaryFiles(folder + kSetupToolkitPattern))
         MachineFiles().delete_file(folder + name);

@@ -1,7 +1,8 @@
 #pragma once
 // The file work of the legacy migration: old shortcuts of the user's program group, and files of
 // the program and coastline folders that the current release no longer has. Nothing is touched
-// in a folder that fails the deletion-folder test; every single failure is ignored.
+// in a folder that fails its test (IsSafeDeletionFolder for the user's group, IsComponentFolder
+// for the program and coastline folders); every single failure is ignored.
 #include <string>
 
 namespace talvun {

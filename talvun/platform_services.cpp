@@ -24,6 +24,7 @@ platform::WindowsFiles& MachineFiles() { return require(bound().files, "files");
 platform::Registry& MachineRegistry() { return require(bound().registry, "registry"); }
 platform::WindowsSystem& MachineSystem() { return require(bound().system, "system"); }
 platform::Dialogs& MachineDialogs() { return require(bound().dialogs, "dialogs"); }
+platform::ShellLinks& MachineShellLinks() { return require(bound().shell_links, "shell links"); }
 
 ScopedPlatform::ScopedPlatform(const PlatformServices& services) : previous_(bound()) { BindPlatform(services); }
 ScopedPlatform::~ScopedPlatform() { BindPlatform(previous_); }

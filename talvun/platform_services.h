@@ -3,6 +3,7 @@
 // the program's entry to the emulated (or a native) machine, or by a test to its own doubles.
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "platform/shell_links.h"
 #include "platform/windows_files.h"
 #include "platform/windows_system.h"
 
@@ -13,6 +14,7 @@ struct PlatformServices {
     platform::Registry* registry = nullptr;
     platform::WindowsSystem* system = nullptr;
     platform::Dialogs* dialogs = nullptr;
+    platform::ShellLinks* shell_links = nullptr;
 };
 
 // Binds the services; every pointer must stay valid until the next binding.
@@ -23,6 +25,7 @@ platform::WindowsFiles& MachineFiles();
 platform::Registry& MachineRegistry();
 platform::WindowsSystem& MachineSystem();
 platform::Dialogs& MachineDialogs();
+platform::ShellLinks& MachineShellLinks();
 
 // Binds services for the lifetime of a scope and restores the previous binding (tests).
 class ScopedPlatform {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/diagnostics.h"
 #include "talvun/component_removal.h"
 #include "talvun/component_table.h"
 #include "talvun/dialogs.h"
@@ -23,6 +24,12 @@ struct RunLists {
     std::vector<std::string> PathNames, PathValues;
     std::vector<std::string> DatabaseNames, DatabaseValues;
 };
+
+// A missing or mistyped machine folder reads like an uninstalled suite; the places tell them apart.
+void ReportPlacesSearched() {
+    for (const std::string& candidate : SettingsFileCandidates())
+        platform::write_diagnostic("talvun: looked for the settings file at " + MachineFiles().native_path(candidate));
+}
 
 std::string SettingsMissingMessage() {
     std::string message = "Cannot Open TALVEN Initialization File";
@@ -56,17 +63,21 @@ void ReportDatabaseComponents(RunLists& lists) {
 
 void RemoveProgramGroup() {
     const std::string group = Settings().ReadString("Path", "GROUP", "");
-    AppendMessage(EmptyAndRemoveFolder(group) ? "TALVEN Program Group Removed"
-                                              : "Unable to remove TALVEN Program Group");
+    const bool removed = FolderValueAllowed(group, IsProgramGroupFolder) && EmptyAndRemoveFolder(group);
+    AppendMessage(removed ? "TALVEN Program Group Removed" : "Unable to remove TALVEN Program Group");
 }
 
 void RemoveSoftwareFolder() {
     const std::string software = Settings().ReadString("Path", "SOFTWARE", "");
-    const bool removed = IsSafeDeletionFolder(software) && MachineFiles().remove_folder(software);
+    const bool removed = FolderValueAllowed(software, IsComponentFolder) && MachineFiles().remove_folder(software);
     AppendMessage(removed ? "TALVEN Software Folder Deleted" : "TALVEN Software Folder Not Removed (non-empty)");
 }
 
 void RemoveSettingsFile() {
+    if (CurrentRun().FolderRefused) {
+        AppendMessage("TALVEN Initialization File Kept (folders not cleaned)");
+        return;
+    }
     AppendMessage(MachineFiles().delete_file(Discovery().SettingsFilePath)
                       ? "TALVEN Initialization File Removed"
                       : "Unable to remove TALVEN Initialization File");
@@ -79,7 +90,8 @@ void TListBox::Add(const std::string& line) {
     view_.list_line_added(line);
 }
 
-TFormMain::TFormMain(platform::WindowView& view) : ListBoxMess(view), view_(view) {
+TFormMain::TFormMain(platform::WindowView& view, RunWatcher* watcher)
+    : ListBoxMess(view), view_(view), watcher_(watcher) {
     CurrentRun() = RunState{};
     BindMessageList(&ListBoxMess);
 }
@@ -125,6 +137,7 @@ void TFormMain::ButtonExitClick() { Close(); }
 void TFormMain::ButtonOkClick() {
     RunState& run = CurrentRun();
     run.NetworkDeclined = false;
+    run.FolderRefused = false;
     run.StageText = kStageSettings;
     try {
         RunSteps();
@@ -133,11 +146,15 @@ void TFormMain::ButtonOkClick() {
         text.append(kLineBreak).append(failure.what());
         ShowErrorDialog(text);
     }
+    if (watcher_) watcher_->RunEnded();
 }
 
 void TFormMain::RunSteps() {
     RunState& run = CurrentRun();
-    if (!FindSettingsFile(true)) {
+    const bool found = FindSettingsFile(true);
+    if (watcher_) watcher_->SettingsFileFound(found ? Discovery().SettingsFilePath : std::string());
+    if (!found) {
+        ReportPlacesSearched();
         // Discovery chose no root, so this is the entry of the current user (or of an earlier run's root).
         RegistryDeleteKey("", kUninstallEntryKey);
         throw MyException(SettingsMissingMessage());
@@ -166,8 +183,8 @@ void TFormMain::SetButtonOkEnabled(bool enabled) {
     view_.button_enabled(ButtonOk.Name, enabled);
 }
 
-int RunApplication(platform::WindowView& view) {
-    TFormMain form(view);
+int RunApplication(platform::WindowView& view, RunWatcher* watcher) {
+    TFormMain form(view, watcher);
     form.FormCreate();
     form.FormShow();
     while (!form.IsClosed()) {
@@ -182,6 +199,31 @@ int RunApplication(platform::WindowView& view) {
         }
     }
     return 0;
+}
+
+namespace {
+
+// A window that is never shown and takes no action.
+class HiddenView final : public platform::WindowView {
+public:
+    platform::ScreenSize screen_size() const override { return {1024, 768}; }
+    void show(const platform::WindowContent&) override {}
+    void list_line_added(std::string_view) override {}
+    void label_changed(std::string_view, std::string_view) override {}
+    void button_enabled(std::string_view, bool) override {}
+    platform::WindowEvent next_event() override { return {}; }
+};
+
+}  // namespace
+
+RunReport RunOnce(RunWatcher* watcher) {
+    HiddenView view;
+    TFormMain form(view, watcher);
+    form.FormCreate();
+    form.ButtonOkClick();
+    RunReport report{form.ListBoxMess.Items(), std::nullopt};
+    if (CurrentRun().UninstallDone) report.caption = form.LabelVerbage.Caption;
+    return report;
 }
 
 }  // namespace talvun

@@ -1,6 +1,7 @@
 #pragma once
 // The uninstaller's window (unit UnInstallMain): its controls, their texts, and the handlers of
 // window creation, closing and the two buttons. "Uninstall" runs the whole removal.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,9 @@ private:
 
 class TFormMain {
 public:
-    // Binds its list box as the run's message list for its lifetime.
-    explicit TFormMain(platform::WindowView& view);
+    // Binds its list box as the run's message list for its lifetime; tells `watcher`, when given,
+    // where each run stands.
+    explicit TFormMain(platform::WindowView& view, RunWatcher* watcher = nullptr);
     ~TFormMain();
     TFormMain(const TFormMain&) = delete;
     TFormMain& operator=(const TFormMain&) = delete;
@@ -104,11 +106,21 @@ private:
     void SetButtonOkEnabled(bool enabled);
 
     platform::WindowView& view_;
+    RunWatcher* watcher_;
     bool closed_ = false;
 };
 
 // The message loop: creates and shows the window, hands each user action to its handler and
 // returns the program's exit code (0) once the window has closed or the input has ended.
-int RunApplication(platform::WindowView& view);
+int RunApplication(platform::WindowView& view, RunWatcher* watcher = nullptr);
+
+// What one run shows: the list box's lines and, after a completed run, the new caption.
+struct RunReport {
+    std::vector<std::string> lines;
+    std::optional<std::string> caption;
+};
+
+// Creates the window without showing it and presses "Uninstall" once (the dry run).
+RunReport RunOnce(RunWatcher* watcher = nullptr);
 
 }  // namespace talvun

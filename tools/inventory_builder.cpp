@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 

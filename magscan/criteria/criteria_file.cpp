@@ -1,264 +1,254 @@
 #include "magscan/criteria/criteria_file.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
+#include <utility>
 
 #include "magscan/criteria/criteria_input.h"
-#include "magscan/criteria/criteria_report.h"
 #include "magscan/criteria/criteria_polygons.h"
-#include "magscan/criteria/subset_list.h"
-#include "magscan/format/fixed_format.h"
+#include "magscan/format/captions.h"
 #include "magscan/format/fixed_columns.h"
-#include "magscan/frame/run.h"
 
 namespace {
 
 constexpr std::string_view kDeveloperPrefix = "MOTE Inquiry#";
-constexpr const char* kDeveloperCode = "wendly";
 
-struct GroupLine {
-    char flag;
-    std::string name;
+// The groups by the names of their group lines.
+constexpr std::pair<std::string_view, GroupName> kGroupNames[] = {
+    {"KEY ", GroupName::Key},       {"TITL", GroupName::Title},         {"DATA", GroupName::Data},
+    {"SUBS", GroupName::Subset},    {"TYPE", GroupName::Type},          {"SOUR", GroupName::Sources},
+    {"PROJ", GroupName::ProjectWords}, {"PLAT", GroupName::PlatformWords}, {"KELD", GroupName::KeldIds},
+    {"SURV", GroupName::SurveyIds}, {"YEAR", GroupName::Years},         {"POLY", GroupName::Polygons},
+    {"PARA", GroupName::Parameters}, {"DATE", GroupName::Dates},        {"END ", GroupName::End},
 };
 
-GroupLine ReadGroupLine(CriteriaInput& in) {
-    const std::string line = in.next_line();
-    const FixedColumns columns(line);
-    return {columns.at(1), columns.text(2, 5)};
-}
+class CriteriaParser {
+public:
+    CriteriaParser(TextInput& file, const RunContext& run, CriteriaFile& out) : in_(file), run_(run), out_(out) {}
 
-// Every field back to its value before the first line; the two boxes keep what they hold.
-void SetInitialValues(Run& run) {
-    CriteriaSet& criteria = run.criteria;
-    const BoundingBox area_box = criteria.AreaBox;
-    const BoundingBox selected_box = criteria.SelectedBox;
-    criteria = CriteriaSet{};
-    criteria.AreaBox = area_box;
-    criteria.SelectedBox = selected_box;
-}
-
-void SetDefaultParameters(Run& run) {
-    auto& parameters = run.criteria.Parameters;
-    parameters.fill(0);
-    const std::string family = run.ctx.family();
-    int chosen_up_to = 0;
-    if (family == "trk") chosen_up_to = 9;
-    if (family == "aro") chosen_up_to = 5;
-    if (family == "hyd") {
-        parameters[0] = 1;
-        parameters[9] = 1;
+    void parse() {
+        SetDefaultParameters();
+        while (ReadGroup()) {
+        }
+        SortIdList();
     }
-    for (int i = 0; i < chosen_up_to; ++i) parameters[i] = 1;
-}
 
-void ReadKey(CriteriaInput& in) {
-    Run& run = in.run();
-    const std::string key = FixedColumns(in.next_line()).text(1, 8);
-    if (key != run.ctx.SearchKey)
-        run.box.fail("ERROR, Key Mismatch in .cri file", "arg=" + run.ctx.SearchKey + " .cri=" + key);
-}
+private:
+    CriteriaSet& criteria() { return out_.criteria; }
 
-void ReadTitle(CriteriaInput& in) {
-    Run& run = in.run();
-    run.criteria.Title = FixedColumns(in.next_line()).text(1, 24);
-    WriteTitleLine(run);
-    if (std::string_view(run.criteria.Title).starts_with(kDeveloperPrefix)) run.criteria.DeveloperCode = kDeveloperCode;
-}
+    CriteriaGroup& Begin(GroupName name, GroupFlag flag = GroupFlag::Absent) {
+        CriteriaGroup group;
+        group.name = name;
+        group.flag = flag;
+        out_.groups.push_back(std::move(group));
+        return out_.groups.back();
+    }
 
-void ReadDataBase(CriteriaInput& in) {
-    Run& run = in.run();
-    const std::string line = in.next_line();
-    const FixedColumns columns(line);
-    const std::string code = columns.text(1, 6);
-    if (code != run.ctx.DataBase)
-        run.box.fail("ERROR, DATABASE Mismatch in .cri file", "arg=" + run.ctx.DataBase + " .cri=" + code);
-    WriteDataBaseLine(run, columns.text(8, 55));
-}
+    void SetDefaultParameters() {
+        auto& parameters = criteria().Parameters;
+        parameters.fill(0);
+        switch (run_.family()) {
+            case Family::Trk: std::fill_n(parameters.begin(), 9, 1); break;
+            case Family::Aro: std::fill_n(parameters.begin(), 5, 1); break;
+            case Family::Hyd: parameters[0] = parameters[9] = 1; break;
+            case Family::Other: break;
+        }
+    }
 
-void ReadSubset(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.SubsetFlag = flag;
-    run.criteria.SubsetName = FixedColumns(in.next_line()).text(1, 8);
-    WriteSubsetLine(run);
-    OpenSubsetList(run);
-}
-
-void ReadDataKind(CriteriaInput& in) {
-    Run& run = in.run();
-    run.criteria.DataKind = FixedColumns(in.next_line()).text(1, 4);
-    if (const auto text = DataKindText(run.criteria.DataKind)) WriteCriteriaLine(run, 1, *text);
-}
-
-void WriteHeading(Run& run, const std::optional<std::string>& heading) {
-    if (heading) WriteCriteriaLine(run, 1, *heading);
-}
-
-// The entries of a list group up to its terminator; `take` stores one entry and writes its line.
-template <typename Take>
-void ReadEntries(CriteriaInput& in, int first, int last, std::string_view terminator, Take take) {
-    while (true) {
-        const std::string line = in.next_line();
+    // Reads one group line and the body of its group; false after the END group.
+    bool ReadGroup() {
+        const std::string line = in_.next_line();
         const FixedColumns columns(line);
-        if (columns.text(first, last) == terminator) return;
-        take(columns);
+        const GroupFlag flag = GroupFlagOf(columns.at(1));
+        const std::string name = columns.text(2, 5);
+        for (const auto& [text, group] : kGroupNames)
+            if (name == text) return ReadBody(group, flag);
+        if (name == "ERRO") throw SelectionError();
+        // No box for a bad group, but the finish file still tells the caller that the run failed.
+        throw SearchError::WithoutBox("ERROR,  BAD CRITERIA GROUP IS " + name);
     }
-}
 
-void AddId(CriteriaInput& in, std::int16_t& count, const std::string& entry) {
-    if (count >= kIdListCapacity)
-        in.fail("more than " + std::to_string(kIdListCapacity) + " identifiers in one list");
-    in.run().criteria.IdList[count++] = entry;
-}
+    bool ReadBody(GroupName name, GroupFlag flag) {
+        switch (name) {
+            case GroupName::Key: ReadKey(); break;
+            case GroupName::Title: ReadTitle(); break;
+            case GroupName::Data: ReadDataBase(); break;
+            case GroupName::Subset: ReadSubset(flag); break;
+            case GroupName::Type: ReadDataKind(); break;
+            case GroupName::Sources: ReadSources(flag); break;
+            case GroupName::ProjectWords:
+                criteria().ProjectWordFlag = flag;
+                ReadWords(Begin(name, flag), criteria().ProjectWords, criteria().ProjectWordCount, "project");
+                break;
+            case GroupName::PlatformWords:
+                criteria().PlatformWordFlag = flag;
+                ReadWords(Begin(name, flag), criteria().PlatformWords, criteria().PlatformWordCount, "platform");
+                break;
+            case GroupName::KeldIds:
+                criteria().KeldIdFlag = flag;
+                ReadIds(Begin(name, flag), criteria().KeldIdCount);
+                break;
+            case GroupName::SurveyIds:
+                // A repeated SURV group starts its list again.
+                criteria().SurveyIdFlag = flag;
+                criteria().SurveyIdCount = 0;
+                ReadIds(Begin(name, flag), criteria().SurveyIdCount);
+                break;
+            case GroupName::Years: ReadYears(flag); break;
+            case GroupName::Polygons:
+                criteria().PolygonFlag = flag;
+                ReadCriteriaPolygons(in_, criteria(), Begin(name, flag));
+                break;
+            case GroupName::Parameters: ReadParameters(flag); break;
+            case GroupName::Dates: ReadDates(flag); break;
+            case GroupName::End: Begin(name); return false;
+        }
+        return true;
+    }
 
-void ReadSources(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    CriteriaSet& criteria = run.criteria;
-    criteria.SourceFlag = flag;
-    WriteHeading(run, SourceHeading(run.ctx.family(), flag));
-    ReadEntries(in, 1, 4, "9999", [&](const FixedColumns& columns) {
-        const std::string code = columns.text(1, 4);
-        AddId(in, criteria.SourceCount, code + "    ");
-        run.report(SourceEntryLine(code, columns.text(6, 20)));
-    });
-}
+    static SearchError SelectionError() {
+        SearchError error("ERROR IN CRITERIA SELECTION FILE", std::string(kCriteriaErrorCaption));
+        error.window_lines = {"", " ERROR IN CRITERIA SELECTION"};
+        return error;
+    }
 
-void ReadWords(CriteriaInput& in, std::array<std::string, kWordListCapacity>& words, std::int16_t& count,
-               std::string_view kind) {
-    ReadEntries(in, 1, 12, "999999999999", [&](const FixedColumns& columns) {
-        if (count >= kWordListCapacity)
-            in.fail("more than " + std::to_string(kWordListCapacity) + " " + std::string(kind) + " words");
-        words[count++] = columns.text(1, 12);
-        in.run().report(WordLine(words[count - 1]));
-    });
-}
+    void ReadKey() {
+        const std::string key = FixedColumns(in_.next_line()).text(1, 8);
+        if (key != run_.SearchKey)
+            throw SearchError("ERROR, Key Mismatch in .cri file", "arg=" + run_.SearchKey + " .cri=" + key);
+        Begin(GroupName::Key);
+    }
 
-void ReadProjectWords(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.ProjectWordFlag = flag;
-    WriteHeading(run, ProjectWordHeading(run.ctx.family(), flag));
-    ReadWords(in, run.criteria.ProjectWords, run.criteria.ProjectWordCount, "project");
-}
+    void ReadTitle() {
+        criteria().Title = FixedColumns(in_.next_line()).text(1, 24);
+        if (std::string_view(criteria().Title).starts_with(kDeveloperPrefix))
+            criteria().DeveloperCode = std::string(kDeveloperCode);
+        Begin(GroupName::Title).entries = {criteria().Title};
+    }
 
-void ReadPlatformWords(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.PlatformWordFlag = flag;
-    WriteHeading(run, PlatformWordHeading(run.ctx.family(), flag));
-    ReadWords(in, run.criteria.PlatformWords, run.criteria.PlatformWordCount, "platform");
-}
+    void ReadDataBase() {
+        const std::string line = in_.next_line();
+        const FixedColumns columns(line);
+        const std::string code = columns.text(1, 6);
+        if (code != run_.DataBase)
+            throw SearchError("ERROR, DATABASE Mismatch in .cri file", "arg=" + run_.DataBase + " .cri=" + code);
+        Begin(GroupName::Data).entries = {columns.text(8, 55)};
+    }
 
-void ReadKeldIds(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.KeldIdFlag = flag;
-    WriteCriteriaLine(run, 1, KeldIdHeading(flag));
-    ReadEntries(in, 1, 8, "99999999", [&](const FixedColumns& columns) {
-        AddId(in, run.criteria.KeldIdCount, columns.text(1, 8));
-        run.report(KeldIdLine(columns.text(1, 8)));
-    });
-}
+    void ReadSubset(GroupFlag flag) {
+        criteria().SubsetFlag = flag;
+        criteria().SubsetName = FixedColumns(in_.next_line()).text(1, 8);
+        Begin(GroupName::Subset, flag).entries = {criteria().SubsetName};
+    }
 
-void ReadSurveyIds(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.SurveyIdFlag = flag;
-    run.criteria.SurveyIdCount = 0;
-    WriteCriteriaLine(run, 1, SurveyIdHeading(flag));
-    ReadEntries(in, 1, 8, "99999999", [&](const FixedColumns& columns) {
-        AddId(in, run.criteria.SurveyIdCount, columns.text(1, 8));
-        run.report(SurveyIdLine(columns.text(1, 8)));
-    });
-}
+    void ReadDataKind() {
+        criteria().DataKind = FixedColumns(in_.next_line()).text(1, 4);
+        Begin(GroupName::Type).entries = {criteria().DataKind};
+    }
 
-void ReadYears(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.YearFlag = flag;
-    const std::string line = in.next_line();
-    run.criteria.YearFrom = static_cast<std::int16_t>(in.integer(line, 1, 4));
-    run.criteria.YearTo = static_cast<std::int16_t>(in.integer(line, 6, 9));
-    WriteYearLine(run);
-}
+    // The entry lines of a list group up to its terminator, compared on its whole field.
+    template <typename Take>
+    void ReadEntries(int first, int last, std::string_view terminator, Take take) {
+        while (true) {
+            const std::string line = in_.next_line();
+            const FixedColumns columns(line);
+            if (columns.text(first, last) == terminator) return;
+            take(columns);
+        }
+    }
 
-void ReadPolygons(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.PolygonFlag = flag;
-    WriteCriteriaLine(run, 1, " POLYGON AREA(S):");
-    ReadCriteriaPolygons(run);
-}
+    void AddId(std::int16_t& count, const std::string& entry) {
+        if (count >= kIdListCapacity) in_.fail("more than " + std::to_string(kIdListCapacity) + " identifiers in one list");
+        criteria().IdList[count++] = entry;
+    }
 
-void ReadParameters(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.ParameterMode = flag;
-    WriteCriteriaLine(run, 1, ParameterHeading(flag));
-    const std::string line = in.next_line();
-    for (int column = 1; column <= 12; ++column)
-        run.criteria.Parameters[column - 1] = static_cast<std::int16_t>(in.integer(line, column, column));
-    WriteParameterNames(run);
-}
+    void ReadSources(GroupFlag flag) {
+        criteria().SourceFlag = flag;
+        CriteriaGroup& group = Begin(GroupName::Sources, flag);
+        ReadEntries(1, 4, "9999", [&](const FixedColumns& columns) {
+            const std::string code = columns.text(1, 4);
+            AddId(criteria().SourceCount, code + "    ");
+            group.entries.push_back(code);
+            group.source_names.push_back(columns.text(6, 20));
+        });
+    }
 
-void ReadDates(CriteriaInput& in, char flag) {
-    Run& run = in.run();
-    run.criteria.DateFlag = flag;
-    const std::string line = in.next_line();
-    run.criteria.AddedFrom = in.integer(line, 1, 8);
-    run.criteria.AddedTo = in.integer(line, 10, 17);
-    WriteDateLine(run);
-}
+    void ReadWords(CriteriaGroup& group, std::array<std::string, kWordListCapacity>& words, std::int16_t& count,
+                   std::string_view kind) {
+        ReadEntries(1, 12, "999999999999", [&](const FixedColumns& columns) {
+            if (count >= kWordListCapacity)
+                in_.fail("more than " + std::to_string(kWordListCapacity) + " " + std::string(kind) + " words");
+            words[count++] = columns.text(1, 12);
+            group.entries.push_back(words[count - 1]);
+        });
+    }
 
-[[noreturn]] void StopOnSelectionError(Run& run) {
-    run.window.write_line("");
-    run.window.write_line(" ERROR IN CRITERIA SELECTION");
-    run.box.fail("ERROR IN CRITERIA SELECTION FILE", "RE-DO CRITERIA SELECTION!");
-}
+    void ReadIds(CriteriaGroup& group, std::int16_t& count) {
+        ReadEntries(1, 8, "99999999", [&](const FixedColumns& columns) {
+            AddId(count, columns.text(1, 8));
+            group.entries.push_back(columns.text(1, 8));
+        });
+    }
 
-[[noreturn]] void StopOnBadGroup(Run& run, const std::string& name) {
-    const std::string message = "ERROR,  BAD CRITERIA GROUP IS " + name;
-    run.window.write_line(free_form(message));
-    // No box, but the caller still learns from the finish file that the run failed.
-    run.box.stop_without_box(message);
-}
+    void ReadYears(GroupFlag flag) {
+        criteria().YearFlag = flag;
+        const std::string line = in_.next_line();
+        criteria().YearFrom = static_cast<std::int16_t>(in_.integer(line, 1, 4));
+        criteria().YearTo = static_cast<std::int16_t>(in_.integer(line, 6, 9));
+        CriteriaGroup& group = Begin(GroupName::Years, flag);
+        group.from = criteria().YearFrom;
+        group.to = criteria().YearTo;
+    }
 
-// Reads the body of one group; false after the END group.
-bool ReadGroup(CriteriaInput& in, const GroupLine& group) {
-    const std::string& name = group.name;
-    if (name == "KEY ") ReadKey(in);
-    else if (name == "TITL") ReadTitle(in);
-    else if (name == "DATA") ReadDataBase(in);
-    else if (name == "SUBS") ReadSubset(in, group.flag);
-    else if (name == "TYPE") ReadDataKind(in);
-    else if (name == "SOUR") ReadSources(in, group.flag);
-    else if (name == "PROJ") ReadProjectWords(in, group.flag);
-    else if (name == "PLAT") ReadPlatformWords(in, group.flag);
-    else if (name == "KELD") ReadKeldIds(in, group.flag);
-    else if (name == "SURV") ReadSurveyIds(in, group.flag);
-    else if (name == "YEAR") ReadYears(in, group.flag);
-    else if (name == "POLY") ReadPolygons(in, group.flag);
-    else if (name == "PARA") ReadParameters(in, group.flag);
-    else if (name == "DATE") ReadDates(in, group.flag);
-    else if (name == "END ") {
-        WriteClosingLines(in.run());
-        return false;
-    } else if (name == "ERRO") StopOnSelectionError(in.run());
-    else StopOnBadGroup(in.run(), name);
-    return true;
-}
+    void ReadParameters(GroupFlag flag) {
+        criteria().ParameterMode = flag;
+        CriteriaGroup& group = Begin(GroupName::Parameters, flag);
+        const std::string line = in_.next_line();
+        for (int column = 1; column <= 12; ++column)
+            criteria().Parameters[column - 1] = static_cast<std::int16_t>(in_.integer(line, column, column));
+        group.parameters = criteria().Parameters;
+        group.parameters_read = true;
+    }
 
-// Ascending by the bytes of all 8 characters; equal entries keep their order.
-void SortIdList(CriteriaSet& criteria) {
-    if (criteria.KeldIdFlag == ' ' && criteria.SurveyIdFlag == ' ') return;
-    const int n = std::max(criteria.KeldIdCount, criteria.SurveyIdCount);
-    auto& ids = criteria.IdList;
-    for (int last = n - 1; last >= 1; --last)
-        for (int i = 0; i < last; ++i)
-            if (ids[i].compare(ids[i + 1]) > 0) std::swap(ids[i], ids[i + 1]);
-}
+    void ReadDates(GroupFlag flag) {
+        criteria().DateFlag = flag;
+        const std::string line = in_.next_line();
+        criteria().AddedFrom = in_.integer(line, 1, 8);
+        criteria().AddedTo = in_.integer(line, 10, 17);
+        CriteriaGroup& group = Begin(GroupName::Dates, flag);
+        group.from = criteria().AddedFrom;
+        group.to = criteria().AddedTo;
+    }
+
+    // Ascending by the bytes of all 8 characters; equal entries keep their order.
+    void SortIdList() {
+        CriteriaSet& c = criteria();
+        if (c.KeldIdFlag == GroupFlag::Absent && c.SurveyIdFlag == GroupFlag::Absent) return;
+        const int n = std::max(c.KeldIdCount, c.SurveyIdCount);
+        auto& ids = c.IdList;
+        for (int last = n - 1; last >= 1; --last)
+            for (int i = 0; i < last; ++i)
+                if (ids[i].compare(ids[i + 1]) > 0) std::swap(ids[i], ids[i + 1]);
+    }
+
+    CriteriaInput in_;
+    const RunContext& run_;
+    CriteriaFile& out_;
+};
 
 }  // namespace
 
-void LoadCriteria(Run& run) {
-    SetInitialValues(run);
-    SetDefaultParameters(run);
-    CriteriaInput in(run);
-    while (ReadGroup(in, ReadGroupLine(in))) {
+CriteriaFile ParseCriteria(TextInput& file, const RunContext& run) {
+    CriteriaFile out;
+    try {
+        CriteriaParser(file, run, out).parse();
+    } catch (const SearchError& error) {
+        out.error = error;
     }
-    SortIdList(run.criteria);
-    run.criteria_file.close();
+    return out;
+}
+
+CriteriaFile ParseCriteria(std::string_view text, const RunContext& run, std::string name) {
+    TextInput file;
+    file.open_text(std::move(name), std::string(text));
+    return ParseCriteria(file, run);
 }

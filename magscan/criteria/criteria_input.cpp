@@ -1,12 +1,14 @@
 #include "magscan/criteria/criteria_input.h"
 
+#include "magscan/format/captions.h"
 #include "magscan/format/fixed_columns.h"
-#include "magscan/frame/run.h"
+#include "magscan/format/search_error.h"
 
 std::string CriteriaInput::next_line() {
     std::string line;
-    if (!run_.criteria_file.next_line(line))
-        run_.box.fail("ERROR, criteria file " + path() + " ends before its END group", kCriteriaErrorCaption);
+    if (!file_.next_line(line))
+        throw SearchError("ERROR, criteria file " + path() + " ends before its END group",
+                          std::string(kCriteriaErrorCaption));
     return line;
 }
 
@@ -25,9 +27,5 @@ std::int32_t CriteriaInput::integer(std::string_view line, int first, int last) 
 void CriteriaInput::fail(std::string_view what) {
     std::string message = "ERROR in criteria file " + path() + " line " + std::to_string(line_number()) + ": ";
     message.append(what);
-    run_.box.fail(message, kCriteriaErrorCaption);
+    throw SearchError(message, std::string(kCriteriaErrorCaption));
 }
-
-const std::string& CriteriaInput::path() const { return run_.criteria_file.path(); }
-
-std::size_t CriteriaInput::line_number() const { return run_.criteria_file.line_number(); }

@@ -1,18 +1,14 @@
-// The polygon list of the criteria file: free-format latitude/longitude pairs, each polygon ended
-// by a pair whose latitude is above 98, the list ended by an empty polygon.
+#include "magscan/criteria/criteria_polygons.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "magscan/criteria/criteria_input.h"
-#include "magscan/criteria/criteria_report.h"
-#include "magscan/criteria/criteria_polygons.h"
+#include "magscan/format/fixed_columns.h"
 #include "magscan/geometry/area_polygon.h"
 #include "magscan/geometry/bounding_box.h"
 #include "magscan/geometry/ten_degree_squares.h"
 #include "magscan/geometry/vertex_bounds.h"
-#include "magscan/format/fixed_columns.h"
-#include "magscan/frame/run.h"
 
 namespace {
 
@@ -32,7 +28,7 @@ struct Pair {
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 // Takes numbers from the line into values[count..1] and returns the new count; a token that is no
-// number ends the run. Anything after the second number is ignored.
+// number is an error. Anything after the second number is ignored.
 int TakeNumbers(CriteriaInput& in, std::string_view line, double (&values)[2], int count) {
     std::size_t pos = 0;
     while (count < 2) {
@@ -68,36 +64,30 @@ void CheckVertex(CriteriaInput& in, const Pair& pair) {
     if (const auto problem = VertexOffTheGlobe(pair.lat, pair.lon)) in.fail("polygon " + *problem);
 }
 
-// Reads one polygon's vertices (none for the empty polygon that ends the list).
-std::vector<Vertex> ReadOnePolygon(CriteriaInput& in, BoundingBox& polygon_box) {
-    Run& run = in.run();
-    CriteriaSet& criteria = run.criteria;
+// Reads one polygon's vertices into `vertices` (none for the empty polygon that ends the list).
+void ReadOnePolygon(CriteriaInput& in, CriteriaSet& criteria, BoundingBox& polygon_box, std::vector<Vertex>& read) {
     polygon_box.clear_latitudes();
-    run.report("");
-    std::vector<Vertex> read;
     int vertices = 0;
     for (Pair pair = ReadPair(in); !IsEndPair(pair); pair = ReadPair(in)) {
         CheckVertex(in, pair);
         if (++vertices > kMaxVertices)
             in.fail("polygon " + std::to_string(criteria.PolygonCount() + 1) + " has more than " +
                     std::to_string(kMaxVertices) + " vertices");
-        run.report(PolygonVertexLine(pair.lat, pair.lon));
+        read.push_back({pair.lat, pair.lon});
         ExtendBox(pair.lat, pair.lon, polygon_box, vertices);
         ExtendBox(pair.lat, pair.lon, criteria.AreaBox, vertices);
-        read.push_back({pair.lat, pair.lon});
     }
-    return read;
 }
 
 }  // namespace
 
-void ReadCriteriaPolygons(Run& run) {
-    CriteriaInput in(run);
-    CriteriaSet& criteria = run.criteria;
+void ReadCriteriaPolygons(CriteriaInput& in, CriteriaSet& criteria, CriteriaGroup& group) {
     criteria.Polygons.clear();
     BoundingBox polygon_box;
     while (true) {
-        std::vector<Vertex> vertices = ReadOnePolygon(in, polygon_box);
+        // The report shows every polygon begun, with its longitudes as read.
+        const std::vector<Vertex>& vertices = group.polygons.emplace_back();
+        ReadOnePolygon(in, criteria, polygon_box, group.polygons.back());
         if (vertices.empty()) break;
         if (criteria.PolygonCount() == kMaxPolygons)
             in.fail("more than " + std::to_string(kMaxPolygons) + " polygons");
@@ -105,7 +95,7 @@ void ReadCriteriaPolygons(Run& run) {
             in.fail("polygon " + std::to_string(criteria.PolygonCount() + 1) +
                     " crosses the 180-degree meridian and has more than " + std::to_string(kMaxWrappedVertices) +
                     " vertices");
-        criteria.Polygons.push_back({std::move(vertices), polygon_box.Wrapped});
+        criteria.Polygons.push_back({vertices, polygon_box.Wrapped});
         ListTenDegreeSquares(polygon_box, criteria.SquareCodes);
     }
     ShiftWrappedPolygons(criteria.Polygons);

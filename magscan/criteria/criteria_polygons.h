@@ -1,7 +1,11 @@
 #pragma once
-struct Run;
+// The polygon list of a POLY group: free-format latitude/longitude pairs, each polygon ended by a
+// pair whose latitude is above 98, the list ended by an empty polygon.
+#include "magscan/criteria/criteria_file.h"
+#include "magscan/criteria/criteria_input.h"
+#include "magscan/criteria/criteria_set.h"
 
-// ReadCriteriaPolygons: reads the polygon lines after a POLY group line from run.criteria_file,
-// writes their report lines and fills the polygons, SquareCodes and AreaBox of run.criteria. A
-// vertex off the globe, or a polygon the results file could not record, ends the run with an error.
-void ReadCriteriaPolygons(Run& run);
+// ReadCriteriaPolygons: reads the polygon lines after the POLY group line into the polygons,
+// SquareCodes and AreaBox of `criteria`, and each polygon begun, as read, into `group`. A vertex off
+// the globe, or a polygon the results file could not record, is an error.
+void ReadCriteriaPolygons(CriteriaInput& in, CriteriaSet& criteria, CriteriaGroup& group);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "magscan/format/fixed_format.h"
-#include "magscan/frame/run.h"
 
 namespace {
 
@@ -25,19 +24,22 @@ std::string Joined(std::initializer_list<std::string> parts) {
     return line;
 }
 
-bool IsTrackFamily(std::string_view family) { return family == "trk" || family == "hyd"; }
+bool IsTrackFamily(Family family) { return family == Family::Trk || family == Family::Hyd; }
 
-const char* IncludeOrExclude(char flag) { return flag == '+' ? " INCLUDE " : " EXCLUDE "; }
+const char* IncludeOrExclude(GroupFlag flag) { return flag == GroupFlag::Include ? " INCLUDE " : " EXCLUDE "; }
 
 // The header name of the family's survey format, for the word headings.
-std::optional<std::string> HeaderFormat(std::string_view family) {
-    if (family == "trk") return "MGD77";
-    if (family == "hyd") return "HYD93";
-    if (family == "aro") return "ARO88";
+std::optional<std::string> HeaderFormat(Family family) {
+    switch (family) {
+        case Family::Trk: return "MGD77";
+        case Family::Hyd: return "HYD93";
+        case Family::Aro: return "ARO88";
+        case Family::Other: break;
+    }
     return std::nullopt;
 }
 
-std::optional<std::string> WordHeading(std::string_view family, char flag, std::string_view kind) {
+std::optional<std::string> WordHeading(Family family, GroupFlag flag, std::string_view kind) {
     const auto format = HeaderFormat(family);
     if (!format) return std::nullopt;
     std::string text = IncludeOrExclude(flag);
@@ -60,9 +62,9 @@ constexpr std::array<const char*, 10> kTrackParameters = {
 
 }  // namespace
 
-void WriteCriteriaLine(Run& run, std::int32_t EmptyFirst, std::string_view LineText) {
-    if (EmptyFirst == 1) run.report("");
-    run.report(free_form(LineText));
+void WriteCriteriaLine(std::int32_t EmptyFirst, std::string_view LineText, std::vector<std::string>& lines) {
+    if (EmptyFirst == 1) lines.emplace_back();
+    lines.push_back(free_form(LineText));
 }
 
 std::string TitleLine(std::string_view title, std::string_view search_key, std::int32_t run_date) {
@@ -111,73 +113,106 @@ std::optional<std::string> DataKindText(std::string_view data_kind) {
     return std::nullopt;
 }
 
-std::optional<std::string> SourceHeading(std::string_view family, char flag) {
+std::optional<std::string> SourceHeading(Family family, GroupFlag flag) {
     std::string text = IncludeOrExclude(flag);
     if (IsTrackFamily(family)) return text.append("SOURCES:");
-    if (family == "aro") return text.append("PROJECTS:");
+    if (family == Family::Aro) return text.append("PROJECTS:");
     return std::nullopt;
 }
 
-std::optional<std::string> ProjectWordHeading(std::string_view family, char flag) {
+std::optional<std::string> ProjectWordHeading(Family family, GroupFlag flag) {
     return WordHeading(family, flag, "Project");
 }
 
-std::optional<std::string> PlatformWordHeading(std::string_view family, char flag) {
+std::optional<std::string> PlatformWordHeading(Family family, GroupFlag flag) {
     return WordHeading(family, flag, "Platform");
 }
 
-std::string KeldIdHeading(char flag) { return std::string(IncludeOrExclude(flag)).append("KELD IDS:"); }
+std::string KeldIdHeading(GroupFlag flag) { return std::string(IncludeOrExclude(flag)).append("KELD IDS:"); }
 
-std::string SurveyIdHeading(char flag) { return std::string(IncludeOrExclude(flag)).append("SURVEY IDS:"); }
+std::string SurveyIdHeading(GroupFlag flag) { return std::string(IncludeOrExclude(flag)).append("SURVEY IDS:"); }
 
-std::string ParameterHeading(char mode) {
-    return mode == '+' ? " UNION OF SURVEYED PARAMETERS (BOOLEAN .OR.):"
-                       : " INTERSECTION OF SURVEYED PARAMETERS (BOOLEAN .AND.):";
+std::string ParameterHeading(GroupFlag mode) {
+    return mode == GroupFlag::Include ? " UNION OF SURVEYED PARAMETERS (BOOLEAN .OR.):"
+                                      : " INTERSECTION OF SURVEYED PARAMETERS (BOOLEAN .AND.):";
 }
 
-std::optional<std::string> ParameterName(std::string_view family, int position) {
+std::optional<std::string> ParameterName(Family family, int position) {
     const std::size_t index = static_cast<std::size_t>(position - 1);
     if (position < 1) return std::nullopt;
-    if (family == "aro" && index < kAeromagneticParameters.size()) return kAeromagneticParameters[index];
+    if (family == Family::Aro && index < kAeromagneticParameters.size()) return kAeromagneticParameters[index];
     if (IsTrackFamily(family) && index < kTrackParameters.size()) return kTrackParameters[index];
     return std::nullopt;
 }
 
-void WriteTitleLine(Run& run) {
-    run.report(TitleLine(run.criteria.Title, run.ctx.SearchKey, run.ctx.RunDate));
+namespace {
+
+void Heading(const std::optional<std::string>& heading, std::vector<std::string>& lines) {
+    if (heading) WriteCriteriaLine(1, *heading, lines);
 }
 
-void WriteDataBaseLine(Run& run, std::string_view data_base_name) {
-    run.report("");
-    run.report(DataBaseLine(data_base_name));
+// A fixed-layout line after an empty line.
+void AfterEmptyLine(std::string line, std::vector<std::string>& lines) {
+    lines.emplace_back();
+    lines.push_back(std::move(line));
 }
 
-void WriteSubsetLine(Run& run) {
-    run.report("");
-    run.report(SubsetLine(run.criteria.SubsetName));
-}
+}  // namespace
 
-void WriteYearLine(Run& run) {
-    run.report("");
-    run.report(YearLine(run.criteria.YearFrom, run.criteria.YearTo));
-}
-
-void WriteDateLine(Run& run) {
-    run.report("");
-    run.report(DateLine(run.criteria.AddedFrom, run.criteria.AddedTo));
-}
-
-void WriteParameterNames(Run& run) {
-    const auto& parameters = run.criteria.Parameters;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i] != 1) continue;
-        if (const auto name = ParameterName(run.ctx.family(), static_cast<int>(i) + 1))
-            WriteCriteriaLine(run, 0, *name);
+std::vector<std::string> ReportLines(const CriteriaGroup& group, const RunContext& run) {
+    std::vector<std::string> lines;
+    const Family family = run.family();
+    const std::vector<std::string>& entries = group.entries;
+    switch (group.name) {
+        case GroupName::Key: break;
+        case GroupName::Title: lines.push_back(TitleLine(entries.at(0), run.SearchKey, run.RunDate)); break;
+        case GroupName::Data: AfterEmptyLine(DataBaseLine(entries.at(0)), lines); break;
+        case GroupName::Subset: AfterEmptyLine(SubsetLine(entries.at(0)), lines); break;
+        case GroupName::Type:
+            if (const auto text = DataKindText(entries.at(0))) WriteCriteriaLine(1, *text, lines);
+            break;
+        case GroupName::Sources:
+            Heading(SourceHeading(family, group.flag), lines);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                lines.push_back(SourceEntryLine(entries[i], group.source_names.at(i)));
+            break;
+        case GroupName::ProjectWords:
+        case GroupName::PlatformWords:
+            Heading(group.name == GroupName::ProjectWords ? ProjectWordHeading(family, group.flag)
+                                                          : PlatformWordHeading(family, group.flag),
+                    lines);
+            for (const std::string& word : entries) lines.push_back(WordLine(word));
+            break;
+        case GroupName::KeldIds:
+            WriteCriteriaLine(1, KeldIdHeading(group.flag), lines);
+            for (const std::string& keld : entries) lines.push_back(KeldIdLine(keld));
+            break;
+        case GroupName::SurveyIds:
+            WriteCriteriaLine(1, SurveyIdHeading(group.flag), lines);
+            for (const std::string& id : entries) lines.push_back(SurveyIdLine(id));
+            break;
+        case GroupName::Years: AfterEmptyLine(YearLine(group.from, group.to), lines); break;
+        case GroupName::Polygons:
+            WriteCriteriaLine(1, " POLYGON AREA(S):", lines);
+            for (const std::vector<Vertex>& polygon : group.polygons) {
+                lines.emplace_back();
+                for (const Vertex& vertex : polygon) lines.push_back(PolygonVertexLine(vertex.lat, vertex.lon));
+            }
+            break;
+        case GroupName::Parameters:
+            WriteCriteriaLine(1, ParameterHeading(group.flag), lines);
+            if (!group.parameters_read) break;
+            for (std::size_t i = 0; i < group.parameters.size(); ++i) {
+                if (group.parameters[i] != 1) continue;
+                if (const auto name = ParameterName(family, static_cast<int>(i) + 1)) WriteCriteriaLine(0, *name, lines);
+            }
+            break;
+        case GroupName::Dates: AfterEmptyLine(DateLine(group.from, group.to), lines); break;
+        case GroupName::End:
+            lines.emplace_back();
+            lines.push_back(ClosingStarLine());
+            lines.emplace_back();
+            break;
     }
-}
-
-void WriteClosingLines(Run& run) {
-    run.report("");
-    run.report(ClosingStarLine());
-    run.report("");
+    return lines;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Every criterion of one search, filled once by LoadCriteria.
+// Every criterion of one search, as the criteria file gives it.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "magscan/geometry/area_polygon.h"
@@ -12,22 +13,36 @@ inline constexpr int kIdListCapacity = 300;
 inline constexpr int kWordListCapacity = 4;
 inline constexpr int kSquareCapacity = 649;
 
+// The flag character in column 1 of a group line: blank (the group is absent), "+" (include, or
+// "any"), "-" (exclude, or "all"), or any other character, which some tests treat apart.
+enum class GroupFlag { Absent, Include, Exclude, Other };
+GroupFlag GroupFlagOf(char column_1);
+
+// The TYPE group's data kind: "ANAL", "DIGI", "BOTH", "INCL", "ONLY", or any other word (four blanks
+// when there is no TYPE group), which restricts nothing.
+enum class KindOfData { Analog, Digital, Both, Including, Only, Other };
+KindOfData KindOfDataOf(std::string_view DataKind);
+
+// The developer code a title with the developer prefix sets; it offers the developer questions.
+inline constexpr std::string_view kDeveloperCode = "wendly";
+
 struct CriteriaSet {
     std::string Title = std::string(24, ' ');
     std::string SubsetName = std::string(8, ' ');
-    std::string DataKind = std::string(4, ' ');
+    std::string DataKind = std::string(4, ' ');  // as read: the results file records it
+    KindOfData kind() const { return KindOfDataOf(DataKind); }
 
-    // Flag characters of the groups: blank = absent, '+' = include, '-' = exclude.
-    char SubsetFlag = ' ';
-    char SourceFlag = ' ';
-    char ProjectWordFlag = ' ';
-    char PlatformWordFlag = ' ';
-    char KeldIdFlag = ' ';
-    char SurveyIdFlag = ' ';
-    char YearFlag = ' ';
-    char PolygonFlag = ' ';
-    char DateFlag = ' ';
-    char ParameterMode = '+';
+    GroupFlag SubsetFlag = GroupFlag::Absent;
+    GroupFlag SourceFlag = GroupFlag::Absent;
+    GroupFlag ProjectWordFlag = GroupFlag::Absent;
+    GroupFlag PlatformWordFlag = GroupFlag::Absent;
+    GroupFlag KeldIdFlag = GroupFlag::Absent;
+    GroupFlag SurveyIdFlag = GroupFlag::Absent;
+    GroupFlag YearFlag = GroupFlag::Absent;
+    GroupFlag PolygonFlag = GroupFlag::Absent;
+    GroupFlag DateFlag = GroupFlag::Absent;
+    // PARA flag: Include asks for any one of the chosen parameters, any other for all of them.
+    GroupFlag ParameterMode = GroupFlag::Include;
 
     // One store for the SOUR, KELD and SURV lists; entries are 8 characters.
     std::vector<std::string> IdList = std::vector<std::string>(kIdListCapacity, std::string(8, ' '));
@@ -40,6 +55,7 @@ struct CriteriaSet {
     std::array<std::string, kWordListCapacity> ProjectWords{};
     std::int16_t ProjectWordCount = 0;
 
+    // One digit per surveyed parameter; 1 = chosen.
     std::array<std::int16_t, 12> Parameters{};
 
     std::int16_t YearFrom = 0;
@@ -55,6 +71,8 @@ struct CriteriaSet {
     std::vector<std::int16_t> SquareCodes;  // at most kSquareCapacity distinct codes
     std::int16_t SquareCount() const { return static_cast<std::int16_t>(SquareCodes.size()); }
 
+    // The box of the criteria polygons (of the selected surveys when there is none), and the box of
+    // the selected surveys of a polygon search.
     BoundingBox AreaBox;
     BoundingBox SelectedBox;
 

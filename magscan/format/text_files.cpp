@@ -1,5 +1,7 @@
 #include "magscan/format/text_files.h"
 
+#include <sstream>
+
 #include "platform/file_system.h"
 
 bool TextInput::open(const std::string& path) {
@@ -8,25 +10,32 @@ bool TextInput::open(const std::string& path) {
     line_number_ = 0;
     // A folder opens as a stream that reads nothing; it is not the file asked for.
     if (platform::is_directory(path)) return false;
-    in_.open(path, std::ios::binary);
-    return in_.is_open();
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!file->is_open()) return false;
+    in_ = std::move(file);
+    return true;
 }
 
-void TextInput::close() {
-    if (in_.is_open()) in_.close();
-    in_.clear();
+void TextInput::open_text(std::string name, std::string text) {
+    close();
+    path_ = std::move(name);
+    line_number_ = 0;
+    in_ = std::make_unique<std::istringstream>(std::move(text));
 }
+
+void TextInput::close() { in_.reset(); }
 
 bool TextInput::next_line(std::string& line) {
-    if (!in_.is_open() || !std::getline(in_, line)) return false;
+    if (!in_ || !std::getline(*in_, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++line_number_;
     return true;
 }
 
 void TextInput::rewind() {
-    in_.clear();
-    in_.seekg(0);
+    if (!in_) return;
+    in_->clear();
+    in_->seekg(0);
     line_number_ = 0;
 }
 

@@ -1,16 +1,22 @@
 #pragma once
 // Sequential text files of a run. Readers accept LF and CR LF line ends; writers end lines as the
-// platform does (platform::text_line_end).
+// platform does (platform::text_line_end). A reader can also take its text from memory, so that
+// every reader built on it can be fed text directly.
 #include <cstddef>
 #include <fstream>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class TextInput {
 public:
+    // An existing file; false when it cannot be opened or is a folder.
     bool open(const std::string& path);
+    // Text held in memory, read as a file of that name.
+    void open_text(std::string name, std::string text);
     void close();
-    bool is_open() const { return in_.is_open(); }
+    bool is_open() const { return in_ != nullptr; }
     // The next line without its line end; false at the end of the file.
     bool next_line(std::string& line);
     // Back to the first line.
@@ -20,7 +26,7 @@ public:
     std::size_t line_number() const { return line_number_; }
 
 private:
-    std::ifstream in_;
+    std::unique_ptr<std::istream> in_;
     std::string path_;
     std::size_t line_number_ = 0;
 };

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "magscan/frame/pre_filters.h"
+#include "magscan/criteria/criteria_set.h"
+#include "magscan/format/family.h"
+#include "magscan/inventory/pre_filters.h"
 
 using ComponentRuleSet = std::array<std::int16_t, 6>;
 
 // The rule of one availability code under the data kind.
-std::int16_t CodeRule(int code, std::string_view DataKind);
+std::int16_t CodeRule(int code, KindOfData kind);
 
 // The six rules of a survey of the given family ("aro", "trk"; any other keeps rules 2 to 6 at 0).
-ComponentRuleSet ComponentRules(std::string_view family, std::string_view DataKind, const ComponentCodes& codes,
+ComponentRuleSet ComponentRules(Family family, KindOfData kind, const ComponentCodes& codes,
                                 const std::array<std::int16_t, 12>& Parameters);

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "magscan/format/captions.h"
+#include "magscan/format/search_error.h"
 #include "magscan/geometry/bounding_box.h"
-#include "magscan/frame/run.h"
 #include "magscan/inventory/component_rules.h"
-#include "magscan/geometry/polygon_screen.h"
-#include "magscan/inventory/results_records.h"
+#include "magscan/inventory/results_file.h"
 #include "magscan/inventory/track_mileage.h"
 
 namespace {
@@ -18,34 +18,10 @@ struct RecordRange {
     std::int32_t last = 0;
 };
 
-// A track whose end point lies beyond the file: the reader reports the read of that point.
-[[noreturn]] void FailTrackWithoutEnd(Run& run, std::int32_t location, std::int64_t point_number) {
-    TrackPoint point;
-    run.inventory.read_track_point(location, static_cast<std::int32_t>(std::min<std::int64_t>(point_number, INT32_MAX)),
-                                   point);
-    run.box.fail("ERROR, the track of the survey at location " + std::to_string(location) + " in " +
-                     run.inventory.path() + " has no end point",
-                 "INVENTORY ERROR!");
-}
-
 std::array<float, 6> BlockMileages(const BlockBody& body) {
     std::array<float, 6> slots{};
     for (std::size_t j = 0; j < slots.size(); ++j) slots[j] = static_cast<float>(body.miles[j]);
     return slots;
-}
-
-// Streams the track from the point after the block's header text to its end point.
-TrackMileage TrackInsidePolygons(Run& run, std::int32_t location) {
-    // The polygons stay as they are for the whole walk, so their envelopes are worked out once.
-    if (!run.polygon_screen) run.polygon_screen.emplace(run.criteria.Polygons);
-    TrackMeasure measure(*run.polygon_screen);
-    std::int64_t record = location + kFirstTrackRecord;
-    while (true) {
-        const InventoryFile::RecordRun points = run.inventory.track_records(record);
-        if (points.count == 0) FailTrackWithoutEnd(run, location, measure.points_taken() + 1);
-        if (measure.take(points.data, points.count)) return measure.result();
-        record += points.count;
-    }
 }
 
 void ApplyRules(const ComponentRuleSet& rules, std::array<float, 6>& slots) {
@@ -55,16 +31,16 @@ void ApplyRules(const ComponentRuleSet& rules, std::array<float, 6>& slots) {
     }
 }
 
-bool SelectedWithPolygons(const std::string& family, const std::array<float, 6>& slots,
+bool SelectedWithPolygons(Family family, const std::array<float, 6>& slots,
                           const std::array<std::int16_t, 12>& Parameters) {
     if (slots[0] < 1.0f) return false;
     auto chosen = [&](int p) { return Parameters[p - 1] == 1; };
-    if (family == "aro") {
+    if (family == Family::Aro) {
         for (int p = 1; p <= 5; ++p)
             if (chosen(p) && slots[p] >= 1.0f) return true;
         return false;
     }
-    if (family == "trk")
+    if (family == Family::Trk)
         return (slots[1] >= 1.0f && (chosen(1) || chosen(8))) || (slots[2] >= 1.0f && chosen(2)) ||
                (slots[3] >= 1.0f && chosen(3)) || (slots[4] >= 1.0f && (chosen(9) || chosen(4) || chosen(5))) ||
                (slots[5] >= 1.0f && (chosen(6) || chosen(7)));
@@ -96,14 +72,8 @@ RecordRange SettledRange(RecordRange range, const BlockBody& body) {
     return range;
 }
 
-void WriteResultsRecord(Run& run, std::int32_t location, const BlockHead& head, const BlockBody& body,
+std::string ResultsLine(Family family, std::int32_t location, const BlockHead& head, const BlockBody& body,
                         const RecordRange& range, const ComponentRuleSet& rules) {
-    if (run.AreasRun) {
-        run.results_file.line(LocationRecordLine(location));
-        return;
-    }
-    const std::string family = run.ctx.family();
-    if (family != "aro" && family != "trk") return;
     SurveyRecordFields fields;
     fields.keld = head.keld;
     fields.survey_id = head.survey_id;
@@ -115,44 +85,72 @@ void WriteResultsRecord(Run& run, std::int32_t location, const BlockHead& head, 
     fields.trk_flags = body.trk_flags;
     fields.data_file = body.data_file;
     fields.rules = rules;
-    run.results_file.line(SurveyRecordLine(family, fields));
-}
-
-void ExtendSurveyBox(Run& run, const BlockBody& body) {
-    BoundingBox& box = run.criteria.PolygonCount() > 0 ? run.criteria.SelectedBox : run.criteria.AreaBox;
-    ExtendBox(static_cast<float>(body.corner1_lat), static_cast<float>(body.corner1_lon), box, 1);
-    ExtendBox(static_cast<float>(body.corner2_lat), static_cast<float>(body.corner2_lon), box, 2);
+    return SurveyRecordLine(family, fields);
 }
 
 }  // namespace
 
-char MatchSurvey(Run& run, std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
-                 std::int16_t ratio_slot, SurveyMileages& result) {
-    const CriteriaSet& criteria = run.criteria;
-    const std::string family = run.ctx.family();
-    const ComponentRuleSet rules = ComponentRules(family, criteria.DataKind, codes, criteria.Parameters);
-    BlockBody body = run.inventory.read_block_body(location, family == "trk");
-    if (family != "trk")
+// A track whose end point lies beyond the file: the reader reports the read of that point.
+void SurveyMatcher::fail_track_without_end(std::int32_t location, std::int64_t point_number) {
+    TrackPoint point;
+    inventory_.read_track_point(location, static_cast<std::int32_t>(std::min<std::int64_t>(point_number, INT32_MAX)),
+                                point);
+    throw SearchError("ERROR, the track of the survey at location " + std::to_string(location) + " in " +
+                          inventory_.path() + " has no end point",
+                      std::string(kInventoryErrorCaption));
+}
+
+// Streams the track from the point after the block's header text to its end point.
+TrackMileage SurveyMatcher::measure_track(std::int32_t location) {
+    // The polygons stay as they are for the whole walk, so their envelopes are worked out once.
+    if (!screen_) screen_.emplace(criteria_.Polygons);
+    TrackMeasure measure(*screen_);
+    std::int64_t record = location + inventory_layout::kFirstTrackRecord;
+    while (true) {
+        const InventoryFile::RecordRun points = inventory_.track_records(record);
+        if (points.count == 0) fail_track_without_end(location, measure.points_taken() + 1);
+        if (measure.take(points.data, points.count)) return measure.result();
+        record += points.count;
+    }
+}
+
+SurveyVerdict SurveyMatcher::match(std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
+                                   std::int16_t ratio_slot, SurveyMatch& match) {
+    const ComponentRuleSet rules = ComponentRules(family_, criteria_.kind(), codes, criteria_.Parameters);
+    BlockBody body = inventory_.read_block_body(location, family_);
+    if (family_ != Family::Trk)
         for (std::size_t j = 1; j < body.miles.size(); ++j) body.digital_records[j] = body.miles[j] = 0;
 
-    const bool with_polygons = criteria.PolygonCount() > 0;
+    const bool with_polygons = criteria_.PolygonCount() > 0;
     std::array<float, 6> slots{};
     RecordRange range;
     if (!with_polygons) {
         slots = BlockMileages(body);
     } else {
         // Only "aro" and "trk" surveys can be selected by area; others are not measured.
-        if (family != "aro" && family != "trk") return 'n';
-        const TrackMileage track = TrackInsidePolygons(run, location);
+        if (family_ != Family::Aro && family_ != Family::Trk) return SurveyVerdict::Reject;
+        const TrackMileage track = measure_track(location);
         slots = track.slots;
         range = {track.first_record, track.last_record};
     }
     ApplyRules(rules, slots);
-    if (with_polygons && !SelectedWithPolygons(family, slots, criteria.Parameters)) return 'n';
+    if (with_polygons && !SelectedWithPolygons(family_, slots, criteria_.Parameters)) return SurveyVerdict::Reject;
 
-    result.miles = slots;
-    result.digital_records = EstimateDigitalRecords(body, slots, ratio_slot, with_polygons);
-    WriteResultsRecord(run, location, head, body, SettledRange(range, body), rules);
-    if (!run.AreasRun) ExtendSurveyBox(run, body);
-    return 'y';
+    match.values.miles = slots;
+    match.values.digital_records = EstimateDigitalRecords(body, slots, ratio_slot, with_polygons);
+    match.results_line.reset();
+    if (areas_run_)
+        match.results_line = LocationRecordLine(location);
+    else if (family_ == Family::Aro || family_ == Family::Trk)
+        match.results_line = ResultsLine(family_, location, head, body, SettledRange(range, body), rules);
+    match.corners = {Vertex{static_cast<float>(body.corner1_lat), static_cast<float>(body.corner1_lon)},
+                     Vertex{static_cast<float>(body.corner2_lat), static_cast<float>(body.corner2_lon)}};
+    return SurveyVerdict::Pass;
+}
+
+void WidenSelectedBox(CriteriaSet& criteria, bool AreasRun, const SurveyMatch& match) {
+    if (AreasRun) return;
+    BoundingBox& box = criteria.PolygonCount() > 0 ? criteria.SelectedBox : criteria.AreaBox;
+    ExtendBox(match.corners[0].lat, match.corners[0].lon, box, 1);
+    ExtendBox(match.corners[1].lat, match.corners[1].lon, box, 2);
 }

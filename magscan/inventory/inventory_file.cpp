@@ -1,28 +1,50 @@
 #include "magscan/inventory/inventory_file.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "magscan/frame/mess_box.h"
-#include "magscan/inventory/little_endian.h"
+#include "magscan/format/captions.h"
+#include "magscan/format/search_error.h"
+#include "magscan/inventory/inventory_codec.h"
+#include "platform/positioned_file.h"
+
+using namespace inventory_layout;
+
+class InventoryFile::Source {
+public:
+    virtual ~Source() = default;
+    virtual std::int64_t size() const = 0;
+    // False unless all `count` bytes were read.
+    virtual bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const = 0;
+};
 
 namespace {
 
-constexpr int kBlockRecordLength = 24;
-constexpr const char* kCaption = "INVENTORY ERROR!";
+class FileSource final : public InventoryFile::Source {
+public:
+    bool open(const std::string& path) { return file_.open(path); }
+    std::int64_t size() const override { return file_.size(); }
+    bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const override {
+        return file_.read_at(offset, destination, count);
+    }
 
-constexpr std::int64_t kHeaderBytes = 20;
-constexpr std::int64_t kHeadBytes = 24 + 24 + 16;  // record L whole, L+1 and L+2 in part
-constexpr std::int64_t kHeaderTextRecord = 11;
-constexpr std::int64_t kHeaderLines = 24;
-constexpr std::int64_t kHeaderLineLength = 80;
-constexpr std::int64_t kYearsRecord = 3;
-constexpr std::int64_t kAroSquaresRecord = 5;
-constexpr std::int64_t kTrkSquaresRecord = 8;
-constexpr int kAroSquareCapacity = 70;
-constexpr int kTrkSquareCapacity = 30;
-constexpr std::int64_t kBodyBytes = 60;
-constexpr std::int64_t kTrkPairsRecord = 4;
-constexpr std::int64_t kTrkPairsBytes = 68;
+private:
+    platform::PositionedFile file_;
+};
+
+class MemorySource final : public InventoryFile::Source {
+public:
+    explicit MemorySource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const override {
+        if (offset < 0 || offset > size() || count > static_cast<std::size_t>(size() - offset)) return false;
+        if (count > 0) std::memcpy(destination, bytes_.data() + offset, count);
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
 
 // A block's records up to its header text take 2,184 bytes; the rest of the window holds the first
 // points of its track, all of a short one.
@@ -32,118 +54,80 @@ constexpr std::size_t kWindowBytes = 8192;
 constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
 constexpr std::int64_t kFirstTrackPieceBytes = std::int64_t{1} << 15;
 
-std::string text(const std::uint8_t* p, std::size_t length) {
-    return std::string(reinterpret_cast<const char*>(p), length);
-}
-
 }  // namespace
 
+InventoryFile::InventoryFile() = default;
+InventoryFile::~InventoryFile() = default;
+
 bool InventoryFile::open(const std::string& path, int record_length) {
+    close();
     path_ = path;
     record_length_ = record_length;
-    records_ = 0;
-    window_.length = track_.length = 0;
-    if (record_length <= 0 || !file_.open(path)) return false;
-    records_ = file_.size() / record_length;
-    window_.bytes.resize(kWindowBytes);
+    auto file = std::make_unique<FileSource>();
+    if (record_length <= 0 || !file->open(path)) return false;
+    source_ = std::move(file);
+    start(source_->size());
     return true;
 }
 
+void InventoryFile::open_bytes(std::string name, std::vector<std::uint8_t> bytes, int record_length) {
+    close();
+    path_ = std::move(name);
+    record_length_ = record_length;
+    source_ = std::make_unique<MemorySource>(std::move(bytes));
+    start(source_->size());
+}
+
+void InventoryFile::start(std::int64_t size) {
+    records_ = record_length_ > 0 ? size / record_length_ : 0;
+    window_.bytes.resize(kWindowBytes);
+}
+
 void InventoryFile::close() {
-    file_.close();
+    source_.reset();
     records_ = 0;
     window_ = Buffer{};
     track_ = Buffer{};
 }
 
-InventoryHeader InventoryFile::read_header() {
-    const std::uint8_t* p = checked_bytes(1, 0, kHeaderBytes);
-    InventoryHeader header;
-    header.loceof = little_endian::i4(p);
-    header.loc1st = little_endian::i4(p + 4);
-    header.unnamed = little_endian::i4(p + 8);
-    header.version = little_endian::i4(p + 12);
-    header.DateSorted = little_endian::i4(p + 16);
-    return header;
-}
+bool InventoryFile::is_open() const { return source_ != nullptr; }
+
+InventoryHeader InventoryFile::read_header() { return DecodeHeader(checked_bytes(1, 0, kHeaderBytes)); }
 
 BlockHead InventoryFile::read_block_head(std::int32_t location) {
-    const std::uint8_t* p = block_bytes(location, 0, 0, kHeadBytes);
-    BlockHead head;
-    for (std::size_t i = 0; i < head.numbers.size(); ++i) head.numbers[i] = little_endian::i4(p + 4 * i);
-    const std::uint8_t* second = p + kBlockRecordLength;
-    head.keld = text(second, 8);
-    head.survey_id = text(second + 8, 8);
-    const std::uint8_t* third = second + kBlockRecordLength;
-    head.availability = text(third, 12);
-    head.volume = text(third + 12, 4);
-    return head;
+    return DecodeBlockHead(block_bytes(location, 0, 0, kHeadBytes));
 }
 
-void InventoryFile::read_header_text(std::int32_t location, HeaderText& header_text) {
-    const std::uint8_t* p = block_bytes(location, kHeaderTextRecord, 0, kHeaderLines * kHeaderLineLength);
-    for (auto& line : header_text) {
-        line.assign(reinterpret_cast<const char*>(p), kHeaderLineLength);
-        p += kHeaderLineLength;
-    }
+void InventoryFile::read_header_text(std::int32_t location, HeaderText& text) {
+    DecodeHeaderText(block_bytes(location, kHeaderTextRecord, 0, kHeaderLines * kHeaderLineLength), text);
 }
 
 void InventoryFile::read_years(std::int32_t location, std::int16_t& first_year, std::int16_t& last_year) {
-    const std::uint8_t* p = block_bytes(location, kYearsRecord, 0, 12);
-    first_year = little_endian::i2(p + 8);
-    last_year = little_endian::i2(p + 10);
+    DecodeYears(block_bytes(location, kCornersRecord, 0, kYearsBytes), first_year, last_year);
 }
 
-SquareList InventoryFile::read_squares(std::int32_t location, bool trk_family) {
-    SquareList squares;
-    squares.capacity = trk_family ? kTrkSquareCapacity : kAroSquareCapacity;
-    const std::int64_t record = trk_family ? kTrkSquaresRecord : kAroSquaresRecord;
-    const std::uint8_t* p = block_bytes(location, record, 0, 2 + 2 * static_cast<std::int64_t>(squares.capacity));
-    squares.count = little_endian::i2(p);
-    for (int i = 0; i < squares.capacity; ++i) squares.codes[i] = little_endian::i2(p + 2 + 2 * i);
-    return squares;
+SquareList InventoryFile::read_squares(std::int32_t location, Family family) {
+    const bool trk = family == Family::Trk;
+    const int capacity = trk ? kTrkSquareCapacity : kAroSquareCapacity;
+    const std::uint8_t* p = block_bytes(location, trk ? kTrkSquaresRecord : kAroSquaresRecord, 0, 2 + 2 * capacity);
+    return DecodeSquares(p, family);
 }
 
-BlockBody InventoryFile::read_block_body(std::int32_t location, bool trk_family) {
-    const std::uint8_t* p = block_bytes(location, 1, 0, kBodyBytes);
-    BlockBody body;
-    body.digital_records[0] = little_endian::i4(p + 16);
-    body.miles[0] = little_endian::i4(p + 20);
-    const std::uint8_t* third = p + kBlockRecordLength;
-    body.volume = text(third + 12, 4);
-    body.data_file = text(third + 16, 8);
-    const std::uint8_t* fourth = third + kBlockRecordLength;
-    body.corner1_lat = little_endian::i2(fourth);
-    body.corner2_lat = little_endian::i2(fourth + 2);
-    body.corner1_lon = little_endian::i2(fourth + 4);
-    body.corner2_lon = little_endian::i2(fourth + 6);
-    body.first_year = little_endian::i2(fourth + 8);
-    body.last_year = little_endian::i2(fourth + 10);
-    if (trk_family) {
-        const std::uint8_t* pairs = block_bytes(location, kTrkPairsRecord, 0, kTrkPairsBytes);
-        for (int slot = 1; slot < 6; ++slot) {
-            body.digital_records[slot] = little_endian::i4(pairs + 8 * (slot - 1));
-            body.miles[slot] = little_endian::i4(pairs + 8 * (slot - 1) + 4);
-        }
-        body.trk_flags = text(pairs + 48, 20);  // after the five pairs and two ignored numbers
-    }
+BlockBody InventoryFile::read_block_body(std::int32_t location, Family family) {
+    // The body is decoded before the pairs are read, which may refill the buffer.
+    BlockBody body = DecodeBlockBody(block_bytes(location, kIdentRecord, 0, kBodyBytes));
+    if (family == Family::Trk) DecodeTrkPairs(block_bytes(location, kTrkPairsRecord, 0, kTrkPairsBytes), body);
     return body;
 }
 
 void InventoryFile::read_track_point(std::int32_t location, std::int32_t n, TrackPoint& point) {
     if (n < 1) fail_no_block(location);
-    const std::uint8_t* p = block_bytes(location, kFirstTrackRecord - 1 + static_cast<std::int64_t>(n), 0, 24);
-    point.unused = little_endian::i4(p);
-    std::copy(p + 4, p + 10, point.code.begin());
-    point.stretch = little_endian::i2(p + 10);
-    point.lat = little_endian::i4(p + 12);
-    point.lon = little_endian::i4(p + 16);
-    point.record = little_endian::i4(p + 20);
+    point = DecodeTrackPoint(block_bytes(location, kFirstTrackRecord - 1 + static_cast<std::int64_t>(n), 0, kRecordLength));
 }
 
 const std::uint8_t* InventoryFile::block_bytes(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
                                                std::int64_t count) {
-    if (record_length_ != kBlockRecordLength) fail_no_block_layout(location);
+    if (record_length_ != kRecordLength) fail_no_block_layout(location);
     // Record 1 is the inventory header; a block needs at least its first record in the file.
     if (location < 2 || location > records_) fail_no_block(location);
     const std::int64_t first_byte = (static_cast<std::int64_t>(location) - 1 + record_offset) * record_length_ + offset;
@@ -151,8 +135,9 @@ const std::uint8_t* InventoryFile::block_bytes(std::int32_t location, std::int64
 }
 
 const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count) {
-    const std::int64_t size = file_.size();
-    if (!file_.is_open() || first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
+    if (!source_) fail_beyond_end(location);
+    const std::int64_t size = source_->size();
+    if (first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
     if (const std::uint8_t* held = track_.find(first_byte, count)) return held;
     if (const std::uint8_t* held = window_.find(first_byte, count)) return held;
     const std::int64_t wanted = std::max<std::int64_t>(count, static_cast<std::int64_t>(kWindowBytes));
@@ -162,12 +147,12 @@ const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int
 
 InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record) {
     RecordRun run;
-    if (!file_.is_open() || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
+    if (!source_ || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
     const std::int64_t first_byte = (first_record - 1) * record_length_;
     // A short track lies whole in the window that the block's head was read through.
-    const Buffer* source = &track_;
+    const Buffer* holder = &track_;
     const std::uint8_t* held = track_.find(first_byte, record_length_);
-    if (!held && (held = window_.find(first_byte, record_length_))) source = &window_;
+    if (!held && (held = window_.find(first_byte, record_length_))) holder = &window_;
     if (!held) {
         // A track read from its start gets a small first piece, since most tracks are short and a
         // list walk jumps from block to block; a track that goes on past the buffer streams on in
@@ -182,32 +167,34 @@ InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record)
         held = track_.bytes.data();
     }
     run.data = held;
-    run.count = (source->start + source->length - first_byte) / record_length_;
+    run.count = (holder->start + holder->length - first_byte) / record_length_;
     return run;
 }
 
 bool InventoryFile::fill(Buffer& buffer, std::int64_t first, std::int64_t count) {
     buffer.length = 0;
     if (static_cast<std::int64_t>(buffer.bytes.size()) < count) buffer.bytes.resize(static_cast<std::size_t>(count));
-    if (!file_.read_at(first, buffer.bytes.data(), static_cast<std::size_t>(count))) return false;
+    if (!source_->read_at(first, buffer.bytes.data(), static_cast<std::size_t>(count))) return false;
     buffer.start = first;
     buffer.length = count;
     return true;
 }
 
 // The location comes before the file name so that it survives when the box cuts a long message.
-void InventoryFile::fail_no_block(std::int32_t location) {
-    box_.fail("ERROR, location " + std::to_string(location) + " leads to no survey block in the inventory: " + path_,
-              kCaption);
+void InventoryFile::fail_no_block(std::int32_t location) const {
+    throw SearchError("ERROR, location " + std::to_string(location) + " leads to no survey block in the inventory: " +
+                          path_,
+                      std::string(kInventoryErrorCaption));
 }
 
-void InventoryFile::fail_beyond_end(std::int32_t location) {
-    box_.fail("ERROR, read beyond the end of the inventory at location " + std::to_string(location) + ": " + path_,
-              kCaption);
+void InventoryFile::fail_beyond_end(std::int32_t location) const {
+    throw SearchError("ERROR, read beyond the end of the inventory at location " + std::to_string(location) + ": " +
+                          path_,
+                      std::string(kInventoryErrorCaption));
 }
 
-void InventoryFile::fail_no_block_layout(std::int32_t location) {
-    box_.fail("ERROR, 12-byte inventory records hold no survey block; cannot read location " +
-                  std::to_string(location) + " of the inventory: " + path_,
-              kCaption);
+void InventoryFile::fail_no_block_layout(std::int32_t location) const {
+    throw SearchError("ERROR, 12-byte inventory records hold no survey block; cannot read location " +
+                          std::to_string(location) + " of the inventory: " + path_,
+                      std::string(kInventoryErrorCaption));
 }

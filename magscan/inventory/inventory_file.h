@@ -1,34 +1,34 @@
 #pragma once
-// The inventory, read by record location. Every read is bounds-checked: a read beyond the end of
-// the file, or a location that leads to no block, ends the run through the message box with an
-// error naming the file and the location.
+// The inventory, read by record location, from a file or from bytes in memory. Every read is
+// bounds-checked: a read beyond the end of the file, or a location that leads to no block, is a
+// SearchError naming the file and the location.
 //
 // Reads go through two buffers allocated once per open, so memory does not grow with the file: a
 // small window that takes a block's head, body, squares and header text in one read, and a large
 // one that a survey's track streams through. A block that follows its predecessor's track in the
 // file is usually in the large buffer already, so walking such a file reads it about once.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "magscan/format/family.h"
+#include "magscan/inventory/inventory_layout.h"
 #include "magscan/inventory/inventory_records.h"
-#include "platform/positioned_file.h"
-
-class MessageBox;
-
-// Records a 24-byte survey block takes at least: head, body, squares, header text and the point
-// that ends the track.
-inline constexpr std::int64_t kFirstTrackRecord = 91;
-inline constexpr std::int64_t kSmallestBlockRecords = kFirstTrackRecord + 1;
 
 class InventoryFile {
 public:
-    explicit InventoryFile(MessageBox& box) : box_(box) {}
+    InventoryFile();
+    ~InventoryFile();
+    InventoryFile(const InventoryFile&) = delete;
+    InventoryFile& operator=(const InventoryFile&) = delete;
 
     // Opens an existing file with records of the given length (24 or 12 bytes).
     bool open(const std::string& path, int record_length);
+    // Reads the bytes as an inventory file of that name.
+    void open_bytes(std::string name, std::vector<std::uint8_t> bytes, int record_length);
     void close();
-    bool is_open() const { return file_.is_open(); }
+    bool is_open() const;
     const std::string& path() const { return path_; }
     int record_length() const { return record_length_; }
     // Number of whole records in the file.
@@ -40,8 +40,8 @@ public:
     // First and last year of the block (record L+3).
     void read_years(std::int32_t location, std::int16_t& first_year, std::int16_t& last_year);
     // The block's 10-degree square codes: record L+5 ("aro", 70 codes) or L+8 ("trk", 30 codes).
-    SquareList read_squares(std::int32_t location, bool trk_family);
-    BlockBody read_block_body(std::int32_t location, bool trk_family);
+    SquareList read_squares(std::int32_t location, Family family);
+    BlockBody read_block_body(std::int32_t location, Family family);
     // Track point n (from 1) of the block at `location`: record L+90+n. Allocates nothing.
     void read_track_point(std::int32_t location, std::int32_t n, TrackPoint& point);
 
@@ -55,15 +55,19 @@ public:
     };
     RecordRun track_records(std::int64_t first_record);
 
+    // Where the bytes come from: a file, or memory.
+    class Source;
+
 private:
     // The bytes [offset, offset + count) counted from the first byte of record `location` +
-    // `record_offset` of the block at `location`, or the run ends with an error.
+    // `record_offset` of the block at `location`, or a SearchError.
     const std::uint8_t* block_bytes(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
                                     std::int64_t count);
     const std::uint8_t* checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count);
-    [[noreturn]] void fail_no_block(std::int32_t location);
-    [[noreturn]] void fail_beyond_end(std::int32_t location);
-    [[noreturn]] void fail_no_block_layout(std::int32_t location);
+    void start(std::int64_t size);
+    [[noreturn]] void fail_no_block(std::int32_t location) const;
+    [[noreturn]] void fail_beyond_end(std::int32_t location) const;
+    [[noreturn]] void fail_no_block_layout(std::int32_t location) const;
 
     // Bytes [first, first + count) of the file held in memory, read when no buffer holds them.
     struct Buffer {
@@ -77,10 +81,9 @@ private:
     };
     bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
 
-    MessageBox& box_;
-    platform::PositionedFile file_;
+    std::unique_ptr<Source> source_;
     std::string path_;
-    int record_length_ = 24;
+    int record_length_ = inventory_layout::kRecordLength;
     std::int64_t records_ = 0;
     Buffer window_;
     Buffer track_;

@@ -48,7 +48,7 @@ struct BlockBody {
 };
 
 struct TrackPoint {
-    std::int32_t unused = 0;
+    std::int32_t number = 0;     // not used by the search; the builder numbers the points from 1
     std::array<char, 6> code{};  // six digits; "999999" ends the track
     std::int16_t stretch = 0;  // tenths of a nautical mile
     std::int32_t lat = 0;      // degrees x 10,000

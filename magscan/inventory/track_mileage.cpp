@@ -2,22 +2,23 @@
 
 #include <cstring>
 
-#include "magscan/inventory/little_endian.h"
 #include "magscan/geometry/polygon_screen.h"
+#include "magscan/inventory/inventory_layout.h"
+#include "magscan/inventory/little_endian.h"
 
 namespace {
 
-constexpr std::int64_t kPointBytes = 24;
+using namespace inventory_layout;
 
-// The fields of one point record.
+// The fields of one point record, read in place.
 struct PointView {
     const std::uint8_t* bytes;
-    const std::uint8_t* code() const { return bytes + 4; }
-    bool ends_track() const { return std::memcmp(code(), "999999", 6) == 0; }
-    std::int16_t stretch() const { return little_endian::i2(bytes + 10); }
-    float lat() const { return static_cast<float>(little_endian::i4(bytes + 12)) / 10000.0f; }
-    float lon() const { return static_cast<float>(little_endian::i4(bytes + 16)) / 10000.0f; }
-    std::int32_t record() const { return little_endian::i4(bytes + 20); }
+    const std::uint8_t* code() const { return bytes + kPointCodeByte; }
+    bool ends_track() const { return std::memcmp(code(), "999999", kPointCodeLength) == 0; }
+    std::int16_t stretch() const { return little_endian::i2(bytes + kStretchByte); }
+    float lat() const { return static_cast<float>(little_endian::i4(bytes + kLatitudeByte)) / 10000.0f; }
+    float lon() const { return static_cast<float>(little_endian::i4(bytes + kLongitudeByte)) / 10000.0f; }
+    std::int32_t record() const { return little_endian::i4(bytes + kRecordNumberByte); }
     // Digit j (1..6) of the point code says whether component j-1 was observed on this stretch.
     bool observed(int digit) const { return code()[digit - 1] == '2' || code()[digit - 1] == '3'; }
 };
@@ -33,7 +34,7 @@ void AddStretch(const PointView& point, std::array<float, 6>& slots) {
 
 bool TrackMeasure::take(const std::uint8_t* points, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) {
-        const PointView point{points + i * kPointBytes};
+        const PointView point{points + i * kRecordLength};
         if (point.ends_track()) return true;
         ++taken_;
         if (screen_.holds(point.lat(), point.lon())) {

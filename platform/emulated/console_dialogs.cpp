@@ -33,13 +33,24 @@ std::string one_line(std::string_view text) {
     return line;
 }
 
+Answer on_standard_error(std::string_view text, std::string_view caption, const BoxStyle& style) {
+    std::cerr << '[' << caption << "] " << one_line(text) << std::endl;
+    if (style.buttons == Buttons::Ok) return Answer::Ok;
+    return unattended_answer(AnswerQueue::process_queue(), style.buttons);
+}
+
+class UnattendedDialogs final : public Dialogs {
+public:
+    Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override {
+        return on_standard_error(text, caption, style);
+    }
+};
+
 class ConsoleDialogs final : public Dialogs {
 public:
     Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override {
         if (stdin_is_terminal() && stderr_is_terminal()) return on_terminal(text, caption, style);
-        std::cerr << '[' << caption << "] " << one_line(text) << std::endl;
-        if (style.buttons == Buttons::Ok) return Answer::Ok;
-        return unattended_answer(AnswerQueue::process_queue(), style.buttons);
+        return on_standard_error(text, caption, style);
     }
 
 private:
@@ -72,6 +83,11 @@ private:
 
 Dialogs& console_dialogs() {
     static ConsoleDialogs dialogs;
+    return dialogs;
+}
+
+Dialogs& unattended_dialogs() {
+    static UnattendedDialogs dialogs;
     return dialogs;
 }
 

@@ -12,25 +12,13 @@
 #include "platform/emulated/dos_attributes.h"
 #include "platform/text_case.h"
 #include "platform/wildcard.h"
+#include "platform/windows_path.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-
-struct PathSplit {
-    std::string folder;  // with its final separator, or "X:", or empty for the current folder
-    std::string name;
-};
-
-PathSplit split_last_level(std::string_view path) {
-    const auto separator = path.find_last_of("\\/");
-    if (separator != std::string_view::npos)
-        return {std::string(path.substr(0, separator + 1)), std::string(path.substr(separator + 1))};
-    if (path.size() >= 2 && path[1] == ':') return {std::string(path.substr(0, 2)), std::string(path.substr(2))};
-    return {"", std::string(path)};
-}
 
 bool lstat_of(const std::string& native, struct stat& info) { return ::lstat(native.c_str(), &info) == 0; }
 
@@ -104,7 +92,7 @@ EmulatedFiles::Access EmulatedFiles::access(std::string_view path) const {
 std::string EmulatedFiles::native(std::string_view path) const { return map_windows_path(machine_, path); }
 
 std::string EmulatedFiles::native_target(std::string_view path) const {
-    const PathSplit split = split_last_level(path);
+    const PathEnd split = split_last_level(path);
     std::string folder = map_windows_path(machine_, split.folder);
     if (!folder.empty() && folder.back() != '/') folder.push_back('/');
     return folder + split.name;
@@ -127,7 +115,7 @@ bool EmulatedFiles::folder_exists(std::string_view path) const {
 
 std::vector<FoundFile> EmulatedFiles::list(std::string_view pattern) const {
     std::vector<FoundFile> found;
-    const PathSplit split = split_last_level(pattern);
+    const PathEnd split = split_last_level(pattern);
     if (split.name.empty() || !readable(pattern)) return found;
     const fs::path folder = map_windows_path(machine_, split.folder);
     std::error_code error;

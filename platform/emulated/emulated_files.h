@@ -28,6 +28,7 @@ public:
     bool copy_file(std::string_view from, std::string_view to) override;
     std::optional<std::string> read_file(std::string_view path) const override;
     bool write_file(std::string_view path, std::string_view content) override;
+    std::string native_path(std::string_view path) const override { return native(path); }
 
 private:
     enum class Access { Full, ReadOnlyMedium, NoMedium };

@@ -12,13 +12,18 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-RegistryData load_registry(const std::string& path) {
+struct LoadedRegistry {
+    RegistryData data;
+    RegFileForm form;  // the form the file is written back in
+};
+
+LoadedRegistry load_registry(const std::string& path) {
     std::error_code error;
     if (!fs::exists(path, error)) return {};
     const auto bytes = read_text_file(path);
     if (!bytes) throw MachineError("The registry file " + path + " cannot be read.");
     try {
-        return parse_reg_file(*bytes);
+        return LoadedRegistry{parse_reg_file(*bytes), reg_file_form(*bytes)};
     } catch (const RegFileError& failure) {
         throw MachineError("The registry file " + path + " cannot be read: line " + std::to_string(failure.line()) +
                            ": " + failure.what());
@@ -26,12 +31,12 @@ RegistryData load_registry(const std::string& path) {
 }
 
 // Writes the file through a temporary beside it, so that a failed write leaves the old file.
-bool store_registry(const std::string& path, const RegistryData& data) {
+bool store_registry(const std::string& path, const RegistryData& data, const RegFileForm& form) {
     const std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out << write_reg_file(data);
+        out << write_reg_file(data, form);
         out.flush();
         if (!out) {
             out.close();
@@ -53,8 +58,10 @@ EmulatedMachine::EmulatedMachine(const std::string& root)
       files_(root, config_),
       system_(root, config_) {
     const std::string path = registry_file_path(root);
+    LoadedRegistry loaded = load_registry(path);
     registry_ = std::make_unique<MemoryRegistry>(
-        load_registry(path), [path](const RegistryData& data) { return store_registry(path, data); });
+        std::move(loaded.data),
+        [path, form = loaded.form](const RegistryData& data) { return store_registry(path, data, form); });
 }
 
 std::string default_machine_root() {

@@ -1,13 +1,14 @@
 #pragma once
-// The emulated Windows machine as a whole: its files, system services and registry, opened from
-// a machine folder (platform/machine.h). The registry is read from <machine>/registry.reg when the
-// machine is opened (a missing file is an empty registry) and written back whole after every
-// change that alters it.
+// The emulated Windows machine as a whole: its files, system services, shortcuts and registry,
+// opened from a machine folder (platform/machine.h). The registry is read from <machine>/registry.reg when the
+// machine is opened (a missing file is an empty registry) and written back whole, in the form the
+// file was read in (a new file in the registry editor's own form), after every change that alters it.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/emulated/emulated_files.h"
+#include "platform/emulated/emulated_shell_links.h"
 #include "platform/emulated/emulated_system.h"
 #include "platform/emulated/registry_tree.h"
 
@@ -27,6 +28,7 @@ public:
     WindowsFiles& files() { return files_; }
     WindowsSystem& system() { return system_; }
     Registry& registry() { return *registry_; }
+    ShellLinks& shell_links() { return shell_links_; }
     const std::string& root() const { return root_; }
 
 private:
@@ -34,6 +36,7 @@ private:
     MachineConfig config_;
     EmulatedFiles files_;
     EmulatedSystem system_;
+    EmulatedShellLinks shell_links_{files_, system_};
     std::unique_ptr<MemoryRegistry> registry_;
 };
 

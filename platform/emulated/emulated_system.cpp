@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/text_case.h"
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,18 @@ char root_letter(std::string_view root) {
     if (root.size() < 2 || root[1] != ':' || !std::isalpha(static_cast<unsigned char>(root[0]))) return 0;
     if (root.size() > 3 || (root.size() == 3 && root[2] != '\\')) return 0;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(root[0])));
+}
+
+// A level as Windows compares names: trailing dots and blanks dropped, letters in one case.
+std::string comparable_level(std::string_view level) {
+    while (!level.empty() && (level.back() == '.' || level.back() == ' ')) level.remove_suffix(1);
+    return lower_case(level);
+}
+
+std::vector<std::string> comparable_levels(const std::vector<std::string>& levels) {
+    std::vector<std::string> comparable;
+    for (const auto& level : levels) comparable.push_back(comparable_level(level));
+    return comparable;
 }
 
 }  // namespace
@@ -71,6 +85,19 @@ bool EmulatedSystem::drive_size_readable(std::string_view root) const {
         return listed->second != DriveMedium::NotReady;
     std::error_code error;
     return std::filesystem::is_directory(drive_folder(machine_, letter), error);
+}
+
+bool EmulatedSystem::is_user_profile_folder(std::string_view folder) const {
+    const WindowsPathParts parts = split_windows_path(folder);
+    if (parts.kind != WindowsPathParts::Kind::Drive || parts.levels.empty()) return false;
+    std::vector<std::string> levels = comparable_levels(parts.levels);
+    if (levels.back().empty()) return false;
+    levels.pop_back();  // the user's name
+    if (levels == std::vector<std::string>{"documents and settings"} || levels == std::vector<std::string>{"users"})
+        return true;
+    std::vector<std::string> profiles = comparable_levels(split_windows_path(config_.windows_folder).levels);
+    profiles.push_back("profiles");
+    return levels == profiles;
 }
 
 bool EmulatedSystem::set_critical_errors_shown(bool shown) {

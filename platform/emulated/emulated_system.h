@@ -3,7 +3,8 @@
 // letter that [Drives] lists has its listed kind whether or not its folder exists; one that is not
 // listed is a fixed disk when its folder exists and has no root folder otherwise. A notready drive
 // is reported as removable and its size cannot be read; neither can the size of a drive without
-// a root folder.
+// a root folder. Profile folders are "Documents and Settings\<name>\", "Users\<name>\" and
+// "<Windows folder>\Profiles\<name>\" on any drive.
 #include <string>
 
 #include "platform/emulated/machine.h"
@@ -20,6 +21,7 @@ public:
     WindowsVersion version() const override;
     int drive_type(std::string_view root) const override;
     bool drive_size_readable(std::string_view root) const override;
+    bool is_user_profile_folder(std::string_view folder) const override;
     bool set_critical_errors_shown(bool shown) override;
 
 private:

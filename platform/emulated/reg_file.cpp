@@ -30,12 +30,52 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
-// The file's text as UTF-8, from a byte-order mark or the UTF-8 default.
-std::string decode_file_text(std::string_view bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
-        return utf16le_to_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+bool starts_with_bytes(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The first line that holds more than blanks, without its line end.
+std::string_view first_text_line(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = trim(line);
+        if (!line.empty()) return line;
+        pos = end + 1;
+    }
+    return {};
+}
+
+std::string utf16_text(std::string_view bytes) {
+    return utf16le_to_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The file's text as UTF-8, in the encoding of its form.
+std::string decode_file_text(std::string_view bytes, RegFileEncoding encoding) {
+    switch (encoding) {
+        case RegFileEncoding::Utf16Le: return starts_with_bytes(bytes, kUtf16Mark) ? utf16_text(bytes.substr(2)) : "";
+        case RegFileEncoding::Utf8WithBom: return std::string(bytes.substr(kUtf8Mark.size()));
+        case RegFileEncoding::Ansi: return latin1_to_utf8(bytes);
+        case RegFileEncoding::Utf8: return std::string(bytes);
+    }
     return std::string(bytes);
+}
+
+std::string encode_file_text(std::string_view text, RegFileEncoding encoding) {
+    switch (encoding) {
+        case RegFileEncoding::Utf16Le: {
+            const auto units = utf8_to_utf16le(text);
+            return std::string(kUtf16Mark).append(units.begin(), units.end());
+        }
+        case RegFileEncoding::Utf8WithBom: return std::string(kUtf8Mark).append(text);
+        case RegFileEncoding::Ansi: return utf8_to_latin1(text);
+        case RegFileEncoding::Utf8: return std::string(text);
+    }
+    return std::string(text);
 }
 
 std::vector<Line> split_lines(const std::string& text) {
@@ -73,7 +113,8 @@ std::optional<std::uint32_t> parse_hex_number(std::string_view text, std::size_t
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : lines_(split_lines(decode_file_text(bytes))) {}
+    explicit Reader(std::string_view bytes)
+        : lines_(split_lines(decode_file_text(bytes, reg_file_form(bytes).encoding))) {}
 
     RegistryData read() {
         read_header();
@@ -240,82 +281,92 @@ private:
     RegistryKey* current_ = nullptr;
 };
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"') out.push_back('\\');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
-// A text value that reads back to the same bytes when written as "text".
-bool writes_as_quoted_text(const RegistryValue& value) {
-    if (value.type != reg_type::kText) return false;
-    const auto text = value.as_text();
-    if (!text || text->find_first_of("\r\n") != std::string::npos) return false;
-    return RegistryValue::text(*text) == value;
-}
-
-std::string hex_data(std::string line, const std::vector<std::uint8_t>& bytes) {
+// Long hex data continues over lines ending in "\\", each break after a comma.
+std::string wrapped_hex(const std::string& line, std::size_t prefix_size) {
     std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char item[4];
-        std::snprintf(item, sizeof item, "%02x", bytes[i]);
-        line.append(item);
-        if (i + 1 < bytes.size()) {
-            line.push_back(',');
-            if (line.size() + 3 > kHexLineWidth) {
-                out.append(line).append("\\\n");
-                line = "  ";
-            }
+    std::string current = line.substr(0, prefix_size);
+    std::size_t pos = prefix_size;
+    while (true) {
+        const std::size_t comma = line.find(',', pos);
+        current.append(line, pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        if (comma == std::string::npos) break;
+        current.push_back(',');
+        pos = comma + 1;
+        if (current.size() + 3 > kHexLineWidth) {
+            out.append(current).append("\\\n");
+            current = "  ";
         }
     }
-    return out.append(line);
+    return out.append(current);
 }
 
-std::string value_line(const std::string& name, const RegistryValue& value) {
-    std::string line = name.empty() ? std::string("@") : quoted(name);
-    line.push_back('=');
-    if (writes_as_quoted_text(value)) return line.append(quoted(*value.as_text()));
-    if (const auto number = value.as_dword()) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%08x", *number);
-        return line.append("dword:").append(digits);
-    }
-    if (value.type == reg_type::kBinary) {
-        line.append("hex:");
-    } else {
-        char prefix[24];
-        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
-        line.append(prefix);
-    }
-    return hex_data(line, value.data);
+// Version 4 keeps the text types that the reader widens as single bytes.
+std::vector<std::uint8_t> narrowed_text(const std::vector<std::uint8_t>& units) {
+    const std::string latin1 = utf8_to_latin1(utf16le_to_utf8(units.data(), units.size()));
+    return std::vector<std::uint8_t>(latin1.begin(), latin1.end());
 }
 
-void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root) {
+std::string value_line(const std::string& name, const RegistryValue& value, bool version4) {
+    if (version4 && (value.type == reg_type::kExpandableText || value.type == reg_type::kMultiText)) {
+        RegistryValue narrowed = value;
+        narrowed.data = narrowed_text(value.data);
+        return value_line(name, narrowed, false);
+    }
+    const std::string prefix = registry_value_name_text(name) + "=";
+    const std::string data = registry_value_data_text(value);
+    if (!data.starts_with("hex")) return prefix + data;
+    return wrapped_hex(prefix + data, prefix.size() + data.find(':') + 1);
+}
+
+void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root, bool version4) {
     if (!is_root || !key.values.empty()) {
         out.append("[").append(path).append("]\n");
-        for (const auto& [name, value] : key.values) out.append(value_line(name, value)).append("\n");
+        for (const auto& [name, value] : key.values) out.append(value_line(name, value, version4)).append("\n");
         out.append("\n");
     }
     for (const auto& sub : key.subkeys) {
         std::string sub_path = path;
         sub_path.append("\\").append(sub.name);
-        write_key(out, sub_path, sub, false);
+        write_key(out, sub_path, sub, false, version4);
     }
 }
 
 }  // namespace
 
+RegFileForm reg_file_form(std::string_view bytes) {
+    RegFileForm form;
+    std::string text;
+    if (starts_with_bytes(bytes, kUtf16Mark)) {
+        text = utf16_text(bytes.substr(kUtf16Mark.size()));
+    } else {
+        text = std::string(bytes.substr(starts_with_bytes(bytes, kUtf8Mark) ? kUtf8Mark.size() : 0));
+        form.encoding = starts_with_bytes(bytes, kUtf8Mark) ? RegFileEncoding::Utf8WithBom : RegFileEncoding::Utf8;
+    }
+    const std::string_view header = first_text_line(text);
+    if (header.empty()) return RegFileForm{};
+    form.version4 = header == kRegFileHeaderVersion4;
+    if (form.version4 && form.encoding == RegFileEncoding::Utf8) form.encoding = RegFileEncoding::Ansi;
+    const auto first_end = text.find('\n');
+    form.crlf = first_end == std::string::npos || (first_end > 0 && text[first_end - 1] == '\r');
+    return form;
+}
+
 RegistryData parse_reg_file(std::string_view bytes) { return Reader(bytes).read(); }
 
-std::string write_reg_file(const RegistryData& data) {
-    std::string out(kRegFileHeader);
-    out.append("\n\n");
-    for (const auto& root : data.roots) write_key(out, root.name, root, true);
-    return out;
+std::string write_reg_file(const RegistryData& data, const RegFileForm& form) {
+    std::string text(form.version4 ? kRegFileHeaderVersion4 : kRegFileHeader);
+    text.append("\n\n");
+    for (const auto& root : data.roots) write_key(text, root.name, root, true, form.version4);
+    if (form.crlf) {
+        std::string with_crlf;
+        with_crlf.reserve(text.size() + text.size() / 16);
+        for (char c : text) {
+            if (c == '\n') with_crlf.push_back('\r');
+            with_crlf.push_back(c);
+        }
+        text = std::move(with_crlf);
+    }
+    return encode_file_text(text, form.encoding);
 }
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 // names ("[-ROOT\...]" deletes a key), "name"= or @= value lines with a "text" (escapes \\ and
 // \"), dword:xxxxxxxx, hex:, hex(N): (continued over lines ending in "\") or - (deletes the
 // value), and ";" comments; the file is UTF-8 (with or without byte-order mark) or UTF-16LE with
-// a byte-order mark. Keys lie at most 512 levels below their root, as in the registry itself.
-// The writer produces version 5.00 in UTF-8, every key as its own section.
+// a byte-order mark, or single-byte (ANSI, read as Latin-1) for a version 4 file without a
+// byte-order mark. Keys lie at most 512 levels below their root, as in the registry itself.
+// The writer puts every key in its own section, in the form the file was read in: a registry
+// file made by the registry editor reads back there as it was written.
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -29,9 +31,25 @@ private:
 inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00";
 inline constexpr std::string_view kRegFileHeaderVersion4 = "REGEDIT4";
 
+enum class RegFileEncoding { Utf16Le, Utf8, Utf8WithBom, Ansi };
+
+// How a registry file is stored. The default is the form in which the registry editor writes a
+// new file: UTF-16LE with a byte-order mark, version 5.00, CR LF.
+struct RegFileForm {
+    RegFileEncoding encoding = RegFileEncoding::Utf16Le;
+    bool version4 = false;  // the "REGEDIT4" header: text kept as single bytes
+    bool crlf = true;       // lines end in CR LF, else in LF
+    bool operator==(const RegFileForm&) const = default;
+};
+
+// The form of a registry file's bytes: the encoding from the byte-order mark (without one, ANSI
+// for a version 4 header, else UTF-8), the header, and the end of the first line. A file
+// without any line has the default form.
+RegFileForm reg_file_form(std::string_view bytes);
 // Reads a registry file's bytes; throws RegFileError naming the line that cannot be read.
 RegistryData parse_reg_file(std::string_view bytes);
-// The whole registry as a registry file (UTF-8, LF line ends).
-std::string write_reg_file(const RegistryData& data);
+// The whole registry as a registry file in the given form. In a version 4 file, text outside
+// Latin-1 becomes "?", as the editor writes it in that version.
+std::string write_reg_file(const RegistryData& data, const RegFileForm& form = {});
 
 }  // namespace platform

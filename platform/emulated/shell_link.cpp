@@ -23,7 +23,6 @@ constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x01;
 constexpr std::uint32_t kCommonNetworkRelativeLink = 0x02;
 constexpr std::uint32_t kLinkInfoHeaderWithUnicode = 0x24;
 constexpr std::uint32_t kNetworkLinkHeaderWithUnicode = 0x1C;
-constexpr std::uint32_t kDriveFixed = 3;
 constexpr std::uint32_t kShowNormal = 1;
 constexpr std::size_t kMaxStringCharacters = 0xFFFF;
 
@@ -173,10 +172,10 @@ std::optional<std::pair<std::u16string, std::u16string>> split_network_path(std:
     return std::make_pair(std::u16string(path.substr(0, share_end)), std::u16string(rest));
 }
 
-std::string local_link_info(std::u16string_view path) {
+std::string local_link_info(std::u16string_view path, std::uint32_t drive_type) {
     ByteWriter volume;
     volume.u32(0x11);
-    volume.u32(kDriveFixed);
+    volume.u32(drive_type);
     volume.u32(0);     // serial number
     volume.u32(0x10);  // label offset
     volume.zeros(1);   // empty label
@@ -236,11 +235,11 @@ void write_string_data(ByteWriter& out, std::u16string_view text) {
 
 }  // namespace
 
-std::string encode_shell_link(std::string_view target, std::string_view description) {
+std::string encode_shell_link(std::string_view target, std::string_view description, std::uint32_t drive_type) {
     const auto target16 = utf8_to_utf16(target);
     std::string link_info;
     if (is_drive_path(target16)) {
-        link_info = local_link_info(target16);
+        link_info = local_link_info(target16, drive_type);
     } else if (const auto network = split_network_path(target16)) {
         link_info = network_link_info(network->first, network->second);
     }
@@ -321,6 +320,14 @@ std::optional<std::string> network_target(const ByteReader& info, std::uint32_t 
     return share;
 }
 
+// The drive type in the volume block of a local target's link information.
+std::optional<std::uint32_t> link_info_drive_type(const ByteReader& info) {
+    const auto flags = info.u32(8);
+    const auto volume_offset = info.u32(12);
+    if (!flags || !(*flags & kVolumeIdAndLocalBasePath) || !volume_offset) return std::nullopt;
+    return info.u32(*volume_offset + 4);
+}
+
 std::optional<std::string> link_info_target(const ByteReader& info) {
     const auto header_size = info.u32(4);
     const auto flags = info.u32(8);
@@ -364,9 +371,11 @@ std::optional<ShellLinkContents> decode_shell_link(std::string_view bytes) {
     if (flags & kHasLinkInfo) {
         const auto size = reader.u32(at);
         if (!size || !reader.has(at, *size)) return std::nullopt;
-        auto target = link_info_target(ByteReader(bytes.substr(at, *size)));
+        const ByteReader info(bytes.substr(at, *size));
+        auto target = link_info_target(info);
         if (!target) return std::nullopt;
         contents.target = *target;
+        contents.drive_type = link_info_drive_type(info);
         at += *size;
     }
     const std::uint32_t unit = (flags & kIsUnicode) ? 2 : 1;

@@ -11,13 +11,13 @@
 #include "magscan/areas/area_lines.h"
 #include "magscan/format/fixed_format.h"
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_layout.h"
 #include "tools/lib/inventory_text.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 
-using testing_support::TempFolder;
-using testing_support::read_file;
+using test_support::TempFolder;
+using test_support::read_file;
 using Lines = std::vector<std::string>;
 
 constexpr std::int32_t kDateSorted = 20251231;

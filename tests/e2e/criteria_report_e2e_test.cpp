@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -94,16 +94,16 @@ const std::vector<std::string> kReport = {
 }  // namespace
 
 TEST(CriteriaReportEndToEnd, ReportHeadsTheWindowAndBothLists) {
-    TempFolder folder;
+    test_support::TempFolder folder;
     folder.write("inv/aro001.inv", EmptyInventory());
     folder.write("inv/aro001.cod", "ZZZZ Unlisted project\n");
     folder.write("work/SRCH01.cri", Joined(kCriteria));
     folder.write("work/PREV01.mgn", Joined(kPreviousResults));
     folder.write("config/talven/talven_.ini", "[General]\nVERSION=4.1\n");
 
-    const std::string command = "cd " + folder.path() + " && env -u TALVEN_MACHINE TALVEN_RUN_DATE=20260704 " +
-                                "XDG_CONFIG_HOME=" + folder.path() + "config TALVEN_ANSWERS= " + TALVEN_BIN_DIR +
-                                "/magscan aro001 SRCH01 " + folder.path() + "inv " + folder.path() +
+    const std::string command = "cd " + folder.at("") + " && env -u TALVEN_MACHINE TALVEN_RUN_DATE=20260704 " +
+                                "XDG_CONFIG_HOME=" + folder.at("") + "config TALVEN_ANSWERS= " + TALVEN_BIN_DIR +
+                                "/magscan aro001 SRCH01 " + folder.at("") + "inv " + folder.at("") +
                                 "work >window.txt 2>boxes.txt </dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 

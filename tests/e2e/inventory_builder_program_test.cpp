@@ -7,7 +7,7 @@
 
 namespace {
 
-using testing_support::TempFolder;
+using test_support::TempFolder;
 
 constexpr const char* kExample = R"(# two projects and one survey
 PROJECT AB12 North Sea Aero
@@ -34,7 +34,7 @@ TEST(InventoryBuilderProgram, WritesTheInventoryAndTheCodesFile) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.window, "wrote inv/aro   .inv (surveys: 1, records: 95) and inv/aro   .cod\n");
     EXPECT_EQ(std::filesystem::file_size(folder / "inv/aro   .inv"), 95u * 24u);
-    EXPECT_EQ(testing_support::read_file(folder / "inv/aro   .cod"),
+    EXPECT_EQ(test_support::read_file(folder / "inv/aro   .cod"),
               "AB12 North Sea Aero \nZZZZ Other projects \n");
 }
 

@@ -9,12 +9,12 @@
 
 #include "magscan/inventory/little_endian.h"
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_layout.h"
 #include "tools/lib/inventory_text.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 
-using testing_support::TempFolder;
+using test_support::TempFolder;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kInventoryText = R"(PROJECT AB12 North Sea Aero
@@ -62,11 +62,11 @@ struct SearchFolders {
         header.loceof = records + 1;
         header.loc1st = 3;
         header.version = version;
-        const auto first = builder::EncodeHeader(header);  // 24 bytes: records 1 and 2
+        const auto first = EncodeHeader(header);  // 24 bytes: records 1 and 2
         root.write("inv/hyd001.inv", std::string(first.begin(), first.end()) + std::string(12 * (records - 2), '\0'));
         root.write("inv/hyd001.cod", "ZZZZ\n");
     }
-    std::string finish(const std::string& key) const { return testing_support::read_file(root / ("work/" + key + "/SEARCH.FIN")); }
+    std::string finish(const std::string& key) const { return test_support::read_file(root / ("work/" + key + "/SEARCH.FIN")); }
 };
 
 Lines Echo(const std::string& message, int times) {
@@ -76,14 +76,32 @@ Lines Echo(const std::string& message, int times) {
 }
 
 TEST(MagscanErrors, FewerThanFourArgumentsLeaveTheFinishFileInTheCurrentFolder) {
+    // Without any argument magscan prints its usage instead (tests/install/docs_examples.sh).
     const std::string message = "ERROR, NEED DataBase, SearchKey AND 2 PATH COMMAND LINE ARGUMENTS";
-    for (const Lines& args : {Lines{}, Lines{"aro001", "SRCH01", "inv"}}) {
+    for (const Lines& args : {Lines{"aro001"}, Lines{"aro001", "SRCH01", "inv"}}) {
         TempFolder folder;
         const auto outcome = e2e::Run(folder, "magscan", args);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.window, e2e::Text(Echo(message, 2)));
         EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
-        EXPECT_EQ(testing_support::read_file(folder / "SEARCH.FIN"), "ERROR " + message + "\n");
+        EXPECT_EQ(test_support::read_file(folder / "SEARCH.FIN"), "ERROR " + message + "\n");
+    }
+}
+
+TEST(MagscanErrors, ASearchKeyThatWouldLeaveTheWorkFolderMakesNoFolderThere) {
+    for (const std::string key : {"../out", ".."}) {
+        SCOPED_TRACE(key);
+        SearchFolders folders;
+        folders.criteria("out");
+        const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", key, "inv", "work"});
+        const std::string message = key == ".." ? "ERROR, SearchKey argument names a folder: .."
+                                                : "ERROR, SearchKey argument holds a folder separator: ../out";
+        EXPECT_EQ(outcome.window, e2e::Text(Echo(message, 2)));
+        EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
+        // The finish file lands in the current folder, as when arguments are missing.
+        EXPECT_EQ(test_support::read_file(folders.root / "SEARCH.FIN"), "ERROR " + message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folders.root / "out"));
+        EXPECT_FALSE(std::filesystem::exists(folders.root / "work/out"));
     }
 }
 
@@ -186,7 +204,7 @@ TEST(MagscanErrors, InventoryHeaderChecks) {
 }
 
 void PatchNumber(const std::string& path, std::int64_t record, int offset, std::int32_t value) {
-    std::string bytes = testing_support::read_file(path);
+    std::string bytes = test_support::read_file(path);
     little_endian::put_i4(reinterpret_cast<std::uint8_t*>(bytes.data()) + (record - 1) * 24 + offset, value);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace e2e {
 
@@ -41,9 +41,9 @@ struct RunInput {
 
 // Runs TALVEN_BIN_DIR/program with `args` in `folder`. The run date is fixed, the settings folder
 // is empty, and no emulated machine or scripted answers leak in from the caller's environment.
-inline Outcome Run(const testing_support::TempFolder& folder, const std::string& program,
+inline Outcome Run(const test_support::TempFolder& folder, const std::string& program,
                    const std::vector<std::string>& args, const RunInput& input = {}) {
-    testing_support::TempFolder captures;
+    test_support::TempFolder captures;
     // Built by appending: GCC 12 warns falsely on a literal + a temporary string.
     std::string command = "cd ";
     command.append(Quoted(folder.path()))
@@ -62,8 +62,8 @@ inline Outcome Run(const testing_support::TempFolder& folder, const std::string&
     Outcome outcome;
     const int status = std::system(command.c_str());
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.window = testing_support::read_file(captures / "stdout");
-    outcome.errors = testing_support::read_file(captures / "stderr");
+    outcome.window = test_support::read_file(captures / "stdout");
+    outcome.errors = test_support::read_file(captures / "stderr");
     return outcome;
 }
 

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "tests/e2e/program_runner.h"
-#include "tools/lib/inventory_layout.h"
+#include "tools/lib/inventory_writer.h"
 
 namespace {
 
-using testing_support::read_file;
+using test_support::read_file;
 
 const std::string kData = std::string(TALVEN_TEST_DATA) + "/search/";
 
@@ -44,9 +45,19 @@ protected:
         folder.write("work/" + name, read_file(kData + "inputs/" + name));
     }
 
-    testing_support::TempFolder folder;
+    test_support::TempFolder folder;
     std::string boxes;  // the message boxes of the last run, one line each
 };
+
+// The survey lines of a results file without polygons: between its header and its trailer.
+std::vector<std::string> SurveyLines(const std::string& results) {
+    std::vector<std::string> lines;
+    std::istringstream in(results);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && line != "99999999 99999999") lines.push_back(line);
+    return lines;
+}
 
 }  // namespace
 
@@ -85,4 +96,19 @@ TEST_F(SearchEndToEnd, UnreadableListedLocationStopsTheRun) {
     EXPECT_EQ(outcome.window, read_file(kData + "expected/SUBS3/window.txt"));
     EXPECT_EQ(outcome.errors, "[WIERD ERROR!] " + message + "\n");
     EXPECT_EQ(read_file(folder / "work/SUBS3/SEARCH.FIN"), "ERROR " + message + "\n");
+}
+
+TEST_F(SearchEndToEnd, ExactMatchUnderAnotherFlagIsRejectedByTheUnionOfParameters) {
+    // "*KELD" names AB010002 exactly: the identifier list answers blank, the blank TYPE leaves the
+    // verdict blank and the union of the chosen parameters rejects the survey. Every other survey
+    // passes the list, so the results are those of the search without criteria but AB010002.
+    folder.write("work/STAR1.cri",
+                 " KEY\nSTAR1\n TITL\nStar list\n DATA\naro001 End-to-end test surveys\n"
+                 "*KELD\nAB010002\n99999999\n*KELD\n99999999\n END\n");
+    const e2e::Outcome outcome = e2e::Run(folder, "magscan", {"aro001", "STAR1", "inv", "work"});
+    std::vector<std::string> expected = SurveyLines(read_file(kData + "expected/ALL01/ALL01.mgn"));
+    ASSERT_EQ(expected.size(), 12u);
+    ASSERT_TRUE(expected[1].starts_with("AB010002"));
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(SurveyLines(read_file(folder / "work/STAR1.mgn")), expected) << outcome.errors;
 }

@@ -134,24 +134,24 @@ TEST(TalvunRemoval, MediaDrivesAreLeftSilentlyAndCopiesOfTheMediumWithAMessage) 
     machine.MachineIni("[Drives]\nE=cdrom\nF=removable\nG=notready\nN=remote\n");
     machine.File("C:\\TALVEN\\talven_.ini",
                  "[General]\nVERSION=4.0\n[Path]\nSOFTWARE=E:\\TALVEN\\\nCOAST=F:\\COAST\\\nTRKVEN=G:\\DATA\\\n"
-                 "HYDCST=N:\\Media\\TLVN\\\nGROUP=C:\\Group\\\n");
+                 "HYDCST=N:\\Media\\TLVN\\\nGROUP=" + kUserGroup + "\n");
     machine.File("E:\\TALVEN\\Talven.exe", "x");
     machine.File("E:\\cdrven.vol", "");
     machine.File("E:\\TLVN\\x.b00", "x");
     machine.File("F:\\COAST\\world.b00", "x");
     machine.File("N:\\Media\\cdrven.vol", "");
     machine.File("N:\\Media\\TLVN\\hydcst.inv", "x");
-    machine.File("C:\\Group\\TALVEN Search.lnk", "x");
-    machine.File("C:\\Group\\Grid Converter.lnk", "x");
-    MakeReadOnly(machine, "C:\\Group\\TALVEN Search.lnk");
+    machine.File(kUserGroup + "TALVEN Search.lnk", "x");
+    machine.File(kUserGroup + "Grid Converter.lnk", "x");
+    MakeReadOnly(machine, kUserGroup + "TALVEN Search.lnk");
     RunResult run = machine.Run("UNINSTALL");
     EXPECT_EQ(run.out, Lines({"No Uninstall (Copy of CD/DVD): Coastal Hydrographic Surveys Inventory",
                               "Unable to remove TALVEN Program Group", "TALVEN Software Folder Not Removed (non-empty)",
                               "TALVEN Initialization File Removed", kComplete}));
     EXPECT_EQ(run.ErrCount("[Warning]"), 0) << run.err;
     ExpectFiles(machine, {"E:\\TALVEN\\Talven.exe", "F:\\COAST\\world.b00", "N:\\Media\\TLVN\\hydcst.inv",
-                          "C:\\Group\\TALVEN Search.lnk"}, true);
-    ExpectFiles(machine, {"C:\\Group\\Grid Converter.lnk"}, false);
+                          kUserGroup + "TALVEN Search.lnk"}, true);
+    ExpectFiles(machine, {kUserGroup + "Grid Converter.lnk"}, false);
 
     machine.File("C:\\TALVEN\\talven_.ini", "[General]\nVERSION=4.0\n[Path]\nCOAST=\\\\server\\cd\\tlvn\\\n");
     machine.File("\\\\server\\cd\\cdrven.vol", "");
@@ -204,7 +204,7 @@ TEST(TalvunRemoval, FoldersOutsideAnInstallationAreNeverCleaned) {
                               "No Uninstall (Invalid Folder): Coastal Hydrographic Surveys Inventory",
                               "No Uninstall (Invalid Folder): TALVEN Software",
                               "Unable to remove TALVEN Program Group", "TALVEN Software Folder Not Removed (non-empty)",
-                              "TALVEN Initialization File Removed", kComplete}));
+                              "TALVEN Initialization File Kept (folders not cleaned)", kComplete}));
     ExpectFiles(machine, kept, true);
     ExpectFiles(machine, {"C:\\work\\Talven.exe", "C:\\work\\world.b00"}, true);
 }

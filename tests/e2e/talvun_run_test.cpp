@@ -93,7 +93,8 @@ TEST(TalvunRun, CompletedRunListsDatabasesInFileOrderAndSkipsOtherKeys) {
     Machine machine;
     machine.File("C:\\TALVEN\\talven_.ini",
                  "[General]\nVERSION=3.1\n"
-                 "[Path]\nGROUP=C:\\Missing Group\\\nSETUPCD=E:\\\nsoftware=C:\\TALVEN\\\n"
+                 "[Path]\nGROUP=C:\\Documents and Settings\\ann\\Start Menu\\Programs\\Missing\\\n"
+                 "SETUPCD=E:\\\nsoftware=C:\\TALVEN\\\n"
                  "[Database]\nGRDWD2=World\nTRKVEN=Tracks\ngrdilb=lower case\nGRDCEM=Coastal\n");
     machine.Folder("C:\\TALVEN\\Empty");
     const RunResult run = machine.Run("UNINSTALL");

@@ -1,7 +1,8 @@
 #pragma once
 // Scenario support for the uninstaller: an emulated Windows machine in a temporary folder, laid
 // out by Windows paths, and runs of the built `talvun` on it with TALVEN_MACHINE and
-// TALVEN_ANSWERS set and no terminal on standard input.
+// TALVEN_ANSWERS set and no terminal on standard input. Every run that presses "Uninstall" first
+// is run twice, dry and real with a log, and checked to agree (talvun_dry_run_check.h).
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,20 +12,24 @@
 #include <vector>
 
 #include "platform/emulated/reg_file.h"
+#include "tests/e2e/talvun_dry_run_check.h"
 #include "tests/support/temp_folder.h"
 
 namespace talvun_scenario {
+
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 struct RunResult {
     int exit_code = -1;
     std::string out;  // standard output: the list box lines and the final caption
     std::string err;  // standard error: the window's texts and every dialog
-    std::vector<std::string> OutLines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
+    std::string log;  // the --log file of a real run checked against its dry run
+    std::vector<std::string> OutLines() const { return LinesOf(out); }
     // How many times a text occurs on standard error.
     int ErrCount(const std::string& text) const {
         int count = 0;
@@ -75,27 +80,61 @@ public:
         return platform::MemoryRegistry(platform::parse_reg_file(RegistryFile()));
     }
 
-    // Runs the built program in `current_folder` (default: a folder outside the machine).
+    // Runs the built program in `current_folder` (default: a folder outside the machine). A run
+    // whose first action presses "Uninstall" is first run dry with the answers that follow it.
     RunResult Run(const std::string& answers, const std::string& current_folder = "") const {
         const std::string folder = current_folder.empty() ? outside() : current_folder;
-        const std::string out = work_.at("stdout.txt"), err = work_.at("stderr.txt");
-        const std::string command = "cd " + Quoted(folder) + " && env TALVEN_MACHINE=" + Quoted(root()) +
-                                    " TALVEN_ANSWERS=" + Quoted(answers) + " " +
-                                    Quoted(std::string(TALVEN_BIN_DIR) + "/talvun") + " </dev/null >" + Quoted(out) +
-                                    " 2>" + Quoted(err);
+        const std::string first = answers.substr(0, answers.find(','));
+        if (first != "UNINSTALL") return Program({}, answers, folder);
+        const std::string after_press = first.size() < answers.size() ? answers.substr(first.size() + 1) : "";
+        return CheckedAgainstDryRun(answers, after_press, folder);
+    }
+
+    // Runs the built program with these arguments, without the dry-run check.
+    RunResult Program(const std::vector<std::string>& args, const std::string& answers,
+                      const std::string& current_folder = "") const {
+        const std::string folder = current_folder.empty() ? outside() : current_folder;
+        const std::string out = captures_.at("stdout.txt"), err = captures_.at("stderr.txt");
+        std::string command = "cd " + Quoted(folder) + " && env TALVEN_MACHINE=" + Quoted(root()) +
+                              " TALVEN_ANSWERS=" + Quoted(answers) + " " +
+                              Quoted(std::string(TALVEN_BIN_DIR) + "/talvun");
+        // Built by appending: GCC 12 warns falsely on a literal + a temporary string.
+        for (const auto& arg : args) command.append(" ").append(Quoted(arg));
+        command.append(" </dev/null >").append(Quoted(out)).append(" 2>").append(Quoted(err));
         const int status = std::system(command.c_str());
         RunResult result;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = work_.read("stdout.txt");
-        result.err = work_.read("stderr.txt");
+        result.out = captures_.read("stdout.txt");
+        result.err = captures_.read("stderr.txt");
         std::filesystem::remove(out);
         std::filesystem::remove(err);
         return result;
     }
 
 private:
+    RunResult CheckedAgainstDryRun(const std::string& answers, const std::string& dry_answers,
+                                   const std::string& folder) const {
+        std::map<std::string, std::string> folders = {{"machine", root()}};
+        if (std::filesystem::relative(folder, root()).generic_string().rfind("..", 0) == 0) folders["cwd"] = folder;
+        const Snapshot before = TakeSnapshot(folders);
+        const RunResult dry = Program({"--dry-run"}, dry_answers, folder);
+        EXPECT_EQ(dry.exit_code, 0);
+        EXPECT_TRUE(TakeSnapshot(folders) == before) << "the dry run changed the machine\n" << dry.out;
+        const std::string log = captures_.at("changes.log");
+        RunResult real = Program({"--log", log}, answers, folder);
+        real.log = captures_.read("changes.log");
+        std::filesystem::remove(log);
+        const auto [dry_changes, dry_shown] = SplitDryOutput(LinesOf(dry.out));
+        const std::vector<std::string> made = MadeChanges(LinesOf(real.log));
+        EXPECT_EQ(dry_changes, made) << "the dry run and the real run's log disagree (answers " << answers << ")";
+        EXPECT_EQ(dry_shown, real.OutLines()) << "the dry run shows other lines than the real run";
+        ExpectChangesAccountFor(before, TakeSnapshot(folders), made, PathKeys(root(), folder));
+        return real;
+    }
+
     test_support::TempFolder machine_;
     test_support::TempFolder work_;
+    test_support::TempFolder captures_;
 };
 
 }  // namespace talvun_scenario

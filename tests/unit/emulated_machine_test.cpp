@@ -1,4 +1,5 @@
 #include "platform/emulated/emulated_machine.h"
+#include "platform/emulated/reg_file.h"
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -198,6 +199,22 @@ TEST_F(EmulatedMachineTest, SystemServicesComeFromMachineIni) {
     EXPECT_FALSE(system.set_critical_errors_shown(true));
 }
 
+TEST(EmulatedSystemProfiles, ProfileFoldersOfAnyUserOnAnyDrive) {
+    test_support::TempFolder folder;
+    folder.write("machine.ini", "[Machine]\nWindowsFolder=C:\\WinNT\n");
+    const platform::EmulatedSystem system(folder.path(), platform::read_machine_config(folder.path()));
+    struct Case { const char* folder; bool profile; };
+    const Case cases[] = {
+        {"C:\\Documents and Settings\\ann\\", true}, {"d:\\documents and settings\\All Users", true},
+        {"C:\\Users\\bob.\\", true},                 {"E:\\WINNT\\Profiles\\ann\\", true},
+        {"C:\\Users\\bob\\x\\..\\", true},          {"C:\\Users\\", false},
+        {"C:\\Users\\bob\\Desktop\\", false},         {"C:\\WINDOWS\\Profiles\\ann\\", false},
+        {"C:\\Data\\Users\\ann\\", false},            {"\\\\server\\Users\\ann\\", false},
+        {"Users\\ann\\", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(system.is_user_profile_folder(c.folder), c.profile) << c.folder;
+}
+
 TEST(MachineConfig, DefaultsWithoutMachineIni) {
     test_support::TempFolder folder;
     const platform::MachineConfig config = platform::read_machine_config(folder.path());
@@ -222,9 +239,9 @@ TEST_F(EmulatedMachineTest, RegistryIsWrittenBackWholeOnlyWhenChanged) {
     EXPECT_FALSE(registry.delete_key(platform::RegistryRoot::CurrentUser, "Software\\Missing"));
     EXPECT_EQ(folder.read("registry.reg"), original);
     EXPECT_TRUE(registry.delete_key(platform::RegistryRoot::CurrentUser, "Software\\TALVEN\\Path"));
+    // Written back in the form it was read in: version 4, LF.
     EXPECT_EQ(folder.read("registry.reg"),
-              "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\n"
-              "[HKEY_CURRENT_USER\\Software\\TALVEN]\n\n");
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\TALVEN]\n\n");
 }
 
 TEST(EmulatedMachineOpen, UnreadableRegistryFileNamesFileAndLine) {
@@ -246,7 +263,9 @@ TEST(EmulatedMachineOpen, MissingRegistryFileIsAnEmptyRegistry) {
     EXPECT_EQ(machine.registry().subkey_names(platform::RegistryRoot::LocalMachine, ""), std::vector<std::string>{});
     EXPECT_FALSE(folder.exists("registry.reg"));
     EXPECT_TRUE(machine.registry().create_key(platform::RegistryRoot::LocalMachine, "A"));
-    EXPECT_TRUE(folder.exists("registry.reg"));
+    // A new file in the registry editor's own form: UTF-16LE with its byte-order mark, CR LF.
+    EXPECT_EQ(platform::reg_file_form(folder.read("registry.reg")), platform::RegFileForm{});
+    EXPECT_EQ(folder.read("registry.reg").substr(0, 6), std::string("\xFF\xFEW\0i\0", 6));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace {
 using platform::RegistryRoot;
 using platform::RegistryValue;
 
+const platform::RegFileForm kUtf8WithLf{platform::RegFileEncoding::Utf8, false, false};
+
 platform::MemoryRegistry Read(std::string_view text) { return platform::MemoryRegistry(platform::parse_reg_file(text)); }
 
 std::string Text(const platform::MemoryRegistry& registry, RegistryRoot root, std::string_view key, std::string_view name) {
@@ -47,13 +49,15 @@ platform::RegistryData SampleData() {
 
 TEST(RegFile, WriterAndReaderRoundTripEveryValueKind) {
     const platform::RegistryData data = SampleData();
-    const std::string text = platform::write_reg_file(data);
-    EXPECT_EQ(platform::parse_reg_file(text), data) << text;
-    EXPECT_EQ(platform::write_reg_file(platform::parse_reg_file(text)), text);
+    for (const platform::RegFileForm& form : {platform::RegFileForm{}, kUtf8WithLf}) {
+        const std::string text = platform::write_reg_file(data, form);
+        EXPECT_EQ(platform::parse_reg_file(text), data) << text;
+        EXPECT_EQ(platform::write_reg_file(platform::parse_reg_file(text), form), text);
+    }
 }
 
 TEST(RegFile, WriterUsesTheEditorsNotation) {
-    const std::string text = platform::write_reg_file(SampleData());
+    const std::string text = platform::write_reg_file(SampleData(), kUtf8WithLf);
     EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n\n", 0), 0u);
     for (const char* expected : {
              "[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\TALVEN]\n\n",
@@ -68,7 +72,7 @@ TEST(RegFile, WriterUsesTheEditorsNotation) {
     // Long hex data continues over lines of at most 80 characters.
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
+        const std::size_t end = std::min(text.find('\n', start), text.size());
         EXPECT_LE(end - start, 80u);
         start = end + 1;
     }
@@ -100,6 +104,56 @@ TEST(RegFile, ReaderTakesVersion4Utf16AndTheEditorsVariants) {
     const auto value = expand.get_value(RegistryRoot::Users, "K", "E");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->as_text(), "%A%");
+}
+
+std::string Utf16(std::string_view utf8) {
+    const auto units = platform::utf8_to_utf16le(utf8);
+    return std::string("\xFF\xFE") + std::string(units.begin(), units.end());
+}
+
+TEST(RegFile, FilesAreWrittenBackInTheFormTheyWereReadIn) {
+    using platform::RegFileEncoding;
+    // The editor's layout, so that writing back gives the same bytes.
+    const std::string body = "[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\W\u00f6rth]\n"
+                             "\"N\u00e4me\"=\"Gr\u00f6\u00dfe\"\n\"Expand\"=hex(2):25,00,41,00,25,00,00,00\n\n";
+    const auto crlf = [](std::string text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    const std::string v5 = "Windows Registry Editor Version 5.00\n\n" + body;
+    const std::string v4 = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\W\xF6rth]\n"
+                           "\"N\xE4me\"=\"Gr\xF6\xDF" "e\"\n\"Expand\"=hex(2):25,41,25,00\n\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        platform::RegFileForm form;
+    };
+    const Case cases[] = {
+        {"UTF-16LE, CR LF", Utf16(crlf(v5)), {RegFileEncoding::Utf16Le, false, true}},
+        {"UTF-16LE, LF", Utf16(v5), {RegFileEncoding::Utf16Le, false, false}},
+        {"UTF-8", v5, {RegFileEncoding::Utf8, false, false}},
+        {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" + crlf(v5), {RegFileEncoding::Utf8WithBom, false, true}},
+        {"version 4, ANSI, CR LF", crlf(v4), {RegFileEncoding::Ansi, true, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::reg_file_form(c.bytes), c.form) << c.what;
+        const auto registry = Read(c.bytes);
+        EXPECT_EQ(Text(registry, RegistryRoot::CurrentUser, "software\\W\u00f6rth", "N\u00e4me"), "Gr\u00f6\u00dfe")
+            << c.what;
+        EXPECT_EQ(Text(registry, RegistryRoot::CurrentUser, "Software\\W\u00f6rth", "Expand"), "%A%") << c.what;
+        EXPECT_EQ(platform::write_reg_file(registry.data(), c.form), c.bytes) << c.what;
+    }
+    EXPECT_EQ(platform::reg_file_form(""), platform::RegFileForm{});
+    EXPECT_EQ(platform::reg_file_form("\n \r\n"), platform::RegFileForm{});
+}
+
+TEST(RegFile, Version4WritesWhatLatin1CannotHoldAsQuestionMarks) {
+    platform::MemoryRegistry registry;
+    registry.create_key(RegistryRoot::Users, "K");
+    registry.set_value(RegistryRoot::Users, "K", "Name", RegistryValue::text("\u00e9t\u00e9 \u2713"));
+    const std::string text = platform::write_reg_file(registry.data(), {platform::RegFileEncoding::Ansi, true, true});
+    EXPECT_EQ(text, "REGEDIT4\r\n\r\n[HKEY_USERS\\K]\r\n\"Name\"=\"\xE9t\xE9 ?\"\r\n\r\n");
 }
 
 TEST(RegFile, ReaderAppliesDeletions) {

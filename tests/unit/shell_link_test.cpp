@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -13,7 +14,7 @@ std::uint32_t U32At(const std::string& bytes, std::size_t at) {
 }
 
 TEST(ShellLink, HeaderHasTheFixedSizeClassIdAndFlags) {
-    const std::string bytes = platform::encode_shell_link("C:\\TALVEN\\GridConv.exe", "Grid Converter");
+    const std::string bytes = platform::encode_shell_link("C:\\TALVEN\\GridConv.exe", "Grid Converter", 3);
     ASSERT_GE(bytes.size(), 0x4Cu);
     EXPECT_EQ(U32At(bytes, 0), 0x4Cu);
     EXPECT_EQ(bytes.substr(4, 16), std::string("\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16));
@@ -25,32 +26,34 @@ TEST(ShellLink, HeaderHasTheFixedSizeClassIdAndFlags) {
 }
 
 TEST(ShellLink, TargetAndDescriptionReadBack) {
-    struct Case { const char* target; const char* description; };
+    struct Case { const char* target; const char* description; std::optional<std::uint32_t> drive_type; };
     const Case cases[] = {
-        {"C:\\TALVEN\\GridConv.exe", "Grid Converter"},
-        {"\\\\server\\share\\TALVEN\\Talven.exe", "TALVEN Search"},
-        {"\\\\server\\share", "share only"},
-        {"D:\\CD\\STARTCEM.HTM", ""},
-        {"STARTCEM.HTM", "Coastal Elevation Model"},
-        {"C:\\Donn\xC3\xA9" "es\\\xE6\x97\xA5.exe", "caf\xC3\xA9 \xF0\x9F\x8C\x8A"},
+        {"C:\\TALVEN\\GridConv.exe", "Grid Converter", 3},
+        {"\\\\server\\share\\TALVEN\\Talven.exe", "TALVEN Search", std::nullopt},
+        {"\\\\server\\share", "share only", std::nullopt},
+        {"D:\\CD\\STARTCEM.HTM", "", 5},
+        {"STARTCEM.HTM", "Coastal Elevation Model", std::nullopt},
+        {"C:\\Donn\xC3\xA9" "es\\\xE6\x97\xA5.exe", "caf\xC3\xA9 \xF0\x9F\x8C\x8A", 4},
     };
     for (const auto& c : cases) {
-        const auto contents = platform::decode_shell_link(platform::encode_shell_link(c.target, c.description));
+        const std::uint32_t type = c.drive_type.value_or(3);
+        const auto contents = platform::decode_shell_link(platform::encode_shell_link(c.target, c.description, type));
         ASSERT_TRUE(contents) << c.target;
         EXPECT_EQ(contents->target, c.target);
         EXPECT_EQ(contents->description, c.description);
+        EXPECT_EQ(contents->drive_type, c.drive_type) << c.target;  // only a drive path has a volume
     }
 }
 
 TEST(ShellLink, BytesOutsideUtf8AreReadAsLatin1) {
-    const auto contents = platform::decode_shell_link(platform::encode_shell_link("C:\\Donn\xE9" "es\\x.exe", "d\xE9"));
+    const auto contents = platform::decode_shell_link(platform::encode_shell_link("C:\\Donn\xE9" "es\\x.exe", "d\xE9", 3));
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->target, "C:\\Donn\xC3\xA9" "es\\x.exe");
     EXPECT_EQ(contents->description, "d\xC3\xA9");
 }
 
 TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
-    const std::string whole = platform::encode_shell_link("C:\\TALVEN\\Talven.exe", "TALVEN Search");
+    const std::string whole = platform::encode_shell_link("C:\\TALVEN\\Talven.exe", "TALVEN Search", 3);
     EXPECT_FALSE(platform::decode_shell_link(""));
     EXPECT_FALSE(platform::decode_shell_link("not a link at all, just some text of eighty bytes or more ........"));
     for (std::size_t size = 0; size + 4 < whole.size(); ++size)

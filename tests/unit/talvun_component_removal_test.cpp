@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/emulated/dos_attributes.h"
 #include "platform/emulated/emulated_machine.h"
 #include "talvun/component_table.h"
+#include "talvun/folder_safety.h"
 #include "talvun/platform_services.h"
 #include "talvun/run_state.h"
 #include "tests/support/recording_dialogs.h"
@@ -96,40 +98,57 @@ TEST_F(ComponentRemovalTest, ForcedDeletionRemovesALinkButNotWhatItPointsTo) {
 }
 
 TEST_F(ComponentRemovalTest, EmptyingAFolderLeavesReadOnlyFilesAndSubfolders) {
-    folder.write("C/Group/a.lnk", "x");
-    folder.write("C/Group/hidden.lnk", "x");
-    folder.write("C/Group/system.ini", "x");
-    folder.write("C/Group/locked.lnk", "x");
-    folder.write("C/Group/Sub/inner.lnk", "x");
-    Attributes("C/Group/hidden.lnk", file_attr::kHidden);
-    Attributes("C/Group/system.ini", file_attr::kSystem);
-    ReadOnly("C/Group/locked.lnk");
+    const std::string group = "C/Documents and Settings/ann/Start Menu/Programs/TALVEN";
+    folder.write(group + "/a.lnk", "x");
+    folder.write(group + "/hidden.lnk", "x");
+    folder.write(group + "/system.ini", "x");
+    folder.write(group + "/locked.lnk", "x");
+    folder.write(group + "/Sub/inner.lnk", "x");
+    Attributes(group + "/hidden.lnk", file_attr::kHidden);
+    Attributes(group + "/system.ini", file_attr::kSystem);
+    ReadOnly(group + "/locked.lnk");
     Open();
-    EXPECT_FALSE(EmptyAndRemoveFolder("C:\\Group"));
-    for (const char* gone : {"C/Group/a.lnk", "C/Group/hidden.lnk", "C/Group/system.ini"}) EXPECT_FALSE(Exists(gone)) << gone;
-    for (const char* kept : {"C/Group/locked.lnk", "C/Group/Sub/inner.lnk"}) EXPECT_TRUE(Exists(kept)) << kept;
-    ::chmod(folder.at("C/Group/locked.lnk").c_str(), 0644);
-    std::filesystem::remove_all(folder.at("C/Group/Sub"));
-    EXPECT_TRUE(EmptyAndRemoveFolder("C:\\Group\\"));
-    EXPECT_FALSE(Exists("C/Group"));
-    EXPECT_FALSE(EmptyAndRemoveFolder("C:\\Group\\"));  // no longer there
+    const std::string windowsGroup = "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\TALVEN";
+    EXPECT_FALSE(EmptyAndRemoveFolder(windowsGroup));
+    for (const char* gone : {"/a.lnk", "/hidden.lnk", "/system.ini"}) EXPECT_FALSE(Exists(group + gone)) << gone;
+    for (const char* kept : {"/locked.lnk", "/Sub/inner.lnk"}) EXPECT_TRUE(Exists(group + kept)) << kept;
+    ::chmod(folder.at(group + "/locked.lnk").c_str(), 0644);
+    std::filesystem::remove_all(folder.at(group + "/Sub"));
+    EXPECT_TRUE(EmptyAndRemoveFolder(windowsGroup + "\\"));
+    EXPECT_FALSE(Exists(group));
+    EXPECT_FALSE(EmptyAndRemoveFolder(windowsGroup + "\\"));  // no longer there
+    // The group of the Windows 95 family lies in the Windows folder, below its Start Menu.
+    folder.write("C/WINDOWS/Start Menu/Programs/TALVEN/a.lnk", "x");
+    EXPECT_TRUE(EmptyAndRemoveFolder("C:\\WINDOWS\\Start Menu\\Programs\\TALVEN\\"));
+    EXPECT_FALSE(Exists("C/WINDOWS/Start Menu/Programs/TALVEN"));
 }
 
-TEST_F(ComponentRemovalTest, EmptyingRefusesRootsRelativeFoldersTheWindowsFolderAndLinks) {
+TEST_F(ComponentRemovalTest, EmptyingRefusesEverythingButAProgramGroup) {
     folder.write("C/root.txt", "x");
     folder.write("C/WINDOWS/win.ini", "x");
-    folder.write("C/Real/file.txt", "x");
+    folder.write("C/WINDOWS/system32/kernel32.dll", "x");
+    folder.write("C/Group/file.lnk", "x");
+    folder.write("C/Documents and Settings/ann/Start Menu/Programs/Other.lnk", "x");
+    folder.write("C/Documents and Settings/All Users/Start Menu/Programs/Other.lnk", "x");
+    folder.write("C/Real/Start Menu/Programs/file.txt", "x");
     outside.write("file.txt", "x");
-    Link(outside.path(), "C/Linked");
-    folder.write("work/TALVEN/here.txt", "x");
+    Link(outside.path(), "C/Real/Start Menu/Programs/Linked");
+    folder.write("work/Start Menu/Programs/TALVEN/here.txt", "x");
     Open();
     const std::string current = std::filesystem::current_path().string();
     std::filesystem::current_path(folder.at("work"));
-    for (const char* refused : {"", "\\", "C:\\", "C:", "TALVEN\\", ".\\TALVEN", "C:\\WINDOWS\\", "C:\\Linked\\",
-                                "C:\\Real\\..\\"})
+    for (const char* refused : {"", "\\", "C:\\", "C:", "Start Menu\\Programs\\TALVEN\\",
+                                ".\\Start Menu\\Programs\\TALVEN", "C:\\WINDOWS\\", "C:\\WINDOWS\\system32\\",
+                                "C:\\Group\\", "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\",
+                                "c:\\documents and settings\\all users\\start menu\\programs",
+                                "C:\\Real\\Start Menu\\Programs\\Linked\\",
+                                "C:\\Real\\Start Menu\\Programs\\Linked\\..\\"})
         EXPECT_FALSE(EmptyAndRemoveFolder(refused)) << refused;
     std::filesystem::current_path(current);
-    for (const char* kept : {"C/root.txt", "C/WINDOWS/win.ini", "C/Real/file.txt", "work/TALVEN/here.txt"})
+    for (const char* kept : {"C/root.txt", "C/WINDOWS/win.ini", "C/WINDOWS/system32/kernel32.dll", "C/Group/file.lnk",
+                             "C/Documents and Settings/ann/Start Menu/Programs/Other.lnk",
+                             "C/Documents and Settings/All Users/Start Menu/Programs/Other.lnk",
+                             "C/Real/Start Menu/Programs/file.txt", "work/Start Menu/Programs/TALVEN/here.txt"})
         EXPECT_TRUE(Exists(kept)) << kept;
     EXPECT_TRUE(outside.exists("file.txt"));
 }
@@ -189,6 +208,53 @@ TEST_F(ComponentRemovalTest, InvalidFoldersDeleteNothingAndSaySo) {
     EXPECT_TRUE(dialogs.boxes.empty());  // no network question for a share root
     for (const char* kept : {"C/talven.exe", "C/WINDOWS/talven.exe", "UNC/srv/share/talven.exe"})
         EXPECT_TRUE(Exists(kept)) << kept;
+}
+
+TEST_F(ComponentRemovalTest, SystemAndPersonalFoldersAreInvalidComponentFolders) {
+    struct Case {
+        const char* folder;  // a Windows path; the test puts talven.exe into it
+        bool cleaned;
+    };
+    const Case cases[] = {
+        {"C:\\WINDOWS\\system32\\", false},
+        {"c:\\windows.\\Fonts", false},
+        {"C:\\WINDOWS\\Profiles\\ann\\TALVEN\\", false},
+        {"D:\\WINDOWS\\Profiles\\ann\\", false},
+        {"C:\\Documents and Settings\\ann\\", false},
+        {"C:\\Documents and Settings\\ann\\My Documents\\", false},
+        {"C:\\Documents and Settings\\All Users\\Desktop", false},
+        {"D:\\Users\\bob\\Documents\\", false},
+        {"C:\\WINDOWS.OLD\\", true},
+        {"C:\\Documents and Settings\\ann\\My Documents\\TALVEN\\", true},
+        {"C:\\Documents and Settings\\ann\\Application Data\\TALVEN\\", true},
+        {"C:\\Users\\", true},
+    };
+    for (const auto& c : cases) {
+        std::string relative = c.folder;
+        relative.replace(0, 3, std::string(1, static_cast<char>(std::toupper(relative[0]))) + "/");
+        for (char& ch : relative)
+            if (ch == '\\') ch = '/';
+        folder.write(relative + "/talven.exe", "x");
+    }
+    Open();
+    for (const auto& c : cases) {
+        list.lines.clear();
+        RemoveComponentFiles(1, c.folder);
+        EXPECT_EQ(list.lines, std::vector<std::string>{c.cleaned ? "UNINSTALLED: TALVEN Software"
+                                                                 : "No Uninstall (Invalid Folder): TALVEN Software"})
+            << c.folder;
+        EXPECT_EQ(machine->files().exists(WithFinalBackslash(c.folder) + "talven.exe"), !c.cleaned) << c.folder;
+    }
+    EXPECT_TRUE(CurrentRun().FolderRefused);
+}
+
+TEST_F(ComponentRemovalTest, OnlyARefusedValueThatNamesAFolderKeepsTheSettingsFile) {
+    Open();
+    RemoveComponentFiles(2, "");
+    EXPECT_EQ(list.lines, std::vector<std::string>{"No Uninstall (Invalid Folder): TALVEN Coastlines"});
+    EXPECT_FALSE(CurrentRun().FolderRefused);
+    RemoveComponentFiles(2, "COAST\\");
+    EXPECT_TRUE(CurrentRun().FolderRefused);
 }
 
 TEST_F(ComponentRemovalTest, CopyOfTheMediumIsRecognisedWithOrWithoutFinalBackslash) {

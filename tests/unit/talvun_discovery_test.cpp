@@ -27,7 +27,8 @@ protected:
     void Open() {
         machine = std::make_unique<platform::EmulatedMachine>(folder.path());
         bound = std::make_unique<ScopedPlatform>(
-            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs});
+            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs,
+                             &machine->shell_links()});
     }
     std::vector<std::string> Names(const std::string& section) {
         std::vector<std::string> names, values;
@@ -86,7 +87,7 @@ TEST_F(DiscoveryTest, SectionsAreReadAsTheWindowsCallsReadThem) {
     folder.write(kNativeSettings,
                  "[General]\nVERSION=3.1\n"
                  "[PATH]\nSOFTWARE=" + long_folder + "\r\n\n; a comment\nno equals sign\n"
-                 "COAST = D:\\COAST\\ \nempty=\nA=b=c\nsoftware=second\n"
+                 "COAST = D:\\COAST\\ \r\r\nempty=\nA=b=c\nsoftware=second\n"
                  "[Database]\n"
                  "[Path]\nTRKVEN=ignored: only the first of duplicate sections counts\n");
     Open();

@@ -52,6 +52,33 @@ TEST(FolderSafety, RefusesTheWindowsFolderInAnySpelling) {
     EXPECT_FALSE(talvun::IsDeletionFolder("D:\\WINNT\\", "d:\\winnt"));
 }
 
+TEST(FolderSafety, ProgramGroupsLieStrictlyBelowAStartMenuProgramsFolder) {
+    struct Case { const char* folder; bool below; };
+    const Case cases[] = {
+        {"C:\\Documents and Settings\\ann\\Start Menu\\Programs\\TALVEN\\", true},
+        {"C:\\WinNT\\Profiles\\ALL Users\\Start Menu\\Programs\\TALVEN\\", true},
+        {"C:\\Windows\\Start Menu\\Programs\\TALVEN\\", true},
+        {"C:\\ProgramData\\Microsoft\\Windows\\START MENU\\programs\\TALVEN", true},
+        {"C:\\Users\\ann\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\TALVEN\\Tools\\", true},
+        {"C:\\Documents and Settings\\ann\\Start Menu\\Programs\\", false},
+        {"C:\\Documents and Settings\\ann\\Start Menu\\Programs. \\", false},
+        {"C:\\Documents and Settings\\ann\\Start Menu\\TALVEN\\", false},
+        {"C:\\Start Menu Programs\\TALVEN\\", false},
+        {"C:\\Programs\\Start Menu\\TALVEN\\", false},
+        {"C:\\WINDOWS\\system32\\", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(talvun::IsBelowStartMenuPrograms(c.folder), c.below) << c.folder;
+}
+
+TEST(FolderSafety, WindowsFolderRuleComparesWholeNames) {
+    EXPECT_TRUE(talvun::IsAtOrBelowWindowsFolder("C:\\WINDOWS\\", "C:\\WINDOWS\\"));
+    EXPECT_TRUE(talvun::IsAtOrBelowWindowsFolder("c:\\windows\\system32", "C:\\WINDOWS"));
+    EXPECT_FALSE(talvun::IsAtOrBelowWindowsFolder("C:\\WINDOWS2\\", "C:\\WINDOWS\\"));
+    EXPECT_FALSE(talvun::IsAtOrBelowWindowsFolder("D:\\WINDOWS\\", "C:\\WINDOWS\\"));
+    EXPECT_FALSE(talvun::IsAtOrBelowWindowsFolder("\\\\server\\share\\x\\", ""));
+}
+
 TEST(FolderSafety, FinalBackslashAddedOnlyWhenMissing) {
     EXPECT_EQ(talvun::WithFinalBackslash("C:\\TALVEN"), "C:\\TALVEN\\");
     EXPECT_EQ(talvun::WithFinalBackslash("C:\\TALVEN\\"), "C:\\TALVEN\\");

@@ -29,7 +29,7 @@ class LegacyMigrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDiscovery();
-        folder.write("machine.ini", "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n[Drives]\nN=remote\n");
+        folder.write("machine.ini", "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n[Drives]\nN=remote\nE=cdrom\n");
     }
     void TearDown() override { ResetDiscovery(); }
 
@@ -44,7 +44,8 @@ protected:
         folder.write("registry.reg", "Windows Registry Editor Version 5.00\n\n" + registry);
         machine = std::make_unique<platform::EmulatedMachine>(folder.path());
         bound = std::make_unique<ScopedPlatform>(
-            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs});
+            PlatformServices{&machine->files(), &machine->registry(), &machine->system(), &dialogs,
+                             &machine->shell_links()});
         DiscoveryState& state = Discovery();
         state.SettingsObject.emplace(path);
         state.SettingsFilePath = path;
@@ -55,7 +56,9 @@ protected:
     bool HasKey(RegistryRoot root, const std::string& key) const { return machine->registry().key_exists(root, key); }
     std::string Link(const std::string& relative) const {
         const auto contents = platform::decode_shell_link(folder.read(relative));
-        return contents ? contents->target + " | " + contents->description : "<no link>";
+        if (!contents) return "<no link>";
+        const std::string drive = contents->drive_type ? " | drive type " + std::to_string(*contents->drive_type) : "";
+        return contents->target + " | " + contents->description + drive;
     }
 
     test_support::TempFolder folder;
@@ -97,10 +100,12 @@ TEST_F(LegacyMigrationTest, MachineWideInstallationMovesIntoTheAllUsersGroup) {
               "[GRDXYZ]\nPREFIX=xy\n"
               "[GRDCEM]\nKELDPREFIX=gn\nLATCELLSIZE=3\nLONCELLSIZE=3\nBLOCKSIZE=1\n");
     const std::string all = kAllUsersGroup;
-    EXPECT_EQ(Link(all + "/Grid Converter.lnk"), "C:\\TALVEN\\GridConv.exe | Grid Converter");
-    EXPECT_EQ(Link(all + "/WRLD2 Gridded Elevations.lnk"), "E:\\STARTWD2.HTM | WRLD2 Gridded Elevations");
-    EXPECT_EQ(Link(all + "/Coastal Elevation Model.lnk"), "E:\\STARTCEM.HTM | Coastal Elevation Model");
-    EXPECT_EQ(Link(all + "/TALVEN Search.lnk"), "C:\\TALVEN\\Talven.exe | TALVEN Search");
+    // Each shortcut records the type of its target's drive: C a fixed disk, E a CD/DVD drive.
+    EXPECT_EQ(Link(all + "/Grid Converter.lnk"), "C:\\TALVEN\\GridConv.exe | Grid Converter | drive type 3");
+    EXPECT_EQ(Link(all + "/WRLD2 Gridded Elevations.lnk"),
+              "E:\\STARTWD2.HTM | WRLD2 Gridded Elevations | drive type 5");
+    EXPECT_EQ(Link(all + "/Coastal Elevation Model.lnk"), "E:\\STARTCEM.HTM | Coastal Elevation Model | drive type 5");
+    EXPECT_EQ(Link(all + "/TALVEN Search.lnk"), "C:\\TALVEN\\Talven.exe | TALVEN Search | drive type 3");
     EXPECT_FALSE(folder.exists(all + "/Inland Lakes Bathymetry.lnk"));
     EXPECT_FALSE(folder.exists(kUserGroup));  // emptied and removed
     EXPECT_FALSE(HasKey(RegistryRoot::CurrentUser, kOldKey));

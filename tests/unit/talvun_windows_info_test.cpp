@@ -32,6 +32,7 @@ public:
         const auto found = drives.find(std::string(root));
         return found != drives.end() && found->second.readable;
     }
+    bool is_user_profile_folder(std::string_view) const override { return false; }
     bool set_critical_errors_shown(bool shown) override {
         const bool previous = errors_shown;
         errors_shown = shown;

@@ -6,8 +6,8 @@
 #include <map>
 #include <string_view>
 
-#include "magscan/geometry/vertex_bounds.h"
 #include "magscan/format/fixed_format.h"
+#include "magscan/geometry/vertex_bounds.h"
 
 namespace area_tool {
 namespace {

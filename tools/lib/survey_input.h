@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "magscan/format/family.h"
+#include "magscan/inventory/inventory_layout.h"
+
 namespace builder {
 
-// The record layouts the builder can write, chosen by the data base code's first three letters.
-enum class Family { Aro, Trk };
+// The record layouts the builder can write ("aro" and "trk"), chosen by the data base code's first
+// three letters.
+using Family = ::Family;
 
 // Malformed input or an inventory that cannot be laid out; the message names file and line.
 struct InputError : std::runtime_error {
@@ -55,10 +59,12 @@ struct InventoryInput {
     std::vector<SurveyInput> surveys;
 };
 
-inline constexpr std::size_t kHeaderLineCount = 24;
-inline constexpr std::size_t kHeaderLineLength = 80;
+inline constexpr std::size_t kHeaderLineCount = inventory_layout::kHeaderLines;
+inline constexpr std::size_t kHeaderLineLength = inventory_layout::kHeaderLineLength;
 
 // The number of square codes a block of the family holds.
-inline int SquareCapacity(Family family) { return family == Family::Trk ? 30 : 70; }
+inline int SquareCapacity(Family family) {
+    return family == Family::Trk ? inventory_layout::kTrkSquareCapacity : inventory_layout::kAroSquareCapacity;
+}
 
 }  // namespace builder

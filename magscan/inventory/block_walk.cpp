@@ -1,0 +1,25 @@
+#include "magscan/inventory/block_walk.h"
+
+#include <string>
+
+#include "magscan/format/captions.h"
+#include "magscan/format/search_error.h"
+
+bool BlockWalk::next(std::int32_t& location, BlockHead& head, HeaderText& text) {
+    location = list_ ? list_->next().value_or(loceof_) : next_;
+    if (location == loceof_) return false;
+    head = inventory_.read_block_head(location);
+    inventory_.read_header_text(location, text);
+    // The location lists are finite files and end by themselves; a chain may go round for ever.
+    if (loop_guard_.seen_before(location))
+        throw SearchError("ERROR, the block chain of " + inventory_.path() + " loops at location " +
+                              std::to_string(location),
+                          std::string(kInventoryErrorCaption));
+    next_ = head.next_location();
+    skip_link_ = head.SkipLink();
+    return true;
+}
+
+void BlockWalk::skip_ahead() {
+    if (!list_) next_ = skip_link_;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The blocks a search visits, in walk order: the block chain from loc1st to loceof, or the
+// locations of a list (a previous search's results, an area file). The walk only reads blocks; the
+// search decides on each, and may let a chain walk jump to the block's SkipLink.
+#include <cstdint>
+
+#include "magscan/inventory/chain_loop_guard.h"
+#include "magscan/inventory/inventory_file.h"
+#include "magscan/inventory/inventory_records.h"
+#include "magscan/inventory/location_list.h"
+
+class BlockWalk {
+public:
+    // A walk along the chain when `list` is null, else along the list.
+    BlockWalk(InventoryFile& inventory, const InventoryHeader& header, LocationList* list)
+        : inventory_(inventory), loceof_(header.loceof), next_(header.loc1st), list_(list), loop_guard_(list == nullptr) {}
+
+    // The next block: its location, its head and its header text; false at the end of the walk.
+    // A chain that comes round to a block it visited before is a SearchError.
+    bool next(std::int32_t& location, BlockHead& head, HeaderText& text);
+    // Continues a chain walk at the SkipLink of the block last read; a list walk goes on with its
+    // next entry.
+    void skip_ahead();
+
+private:
+    InventoryFile& inventory_;
+    std::int32_t loceof_;
+    std::int32_t next_;
+    std::int32_t skip_link_ = 0;
+    LocationList* list_;
+    ChainLoopGuard loop_guard_;
+};

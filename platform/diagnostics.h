@@ -1,0 +1,10 @@
+#pragma once
+// A line for the person running a program that is no part of its window or its dialogs, such as
+// where a program looked for a file it did not find. On Linux: standard error.
+#include <string_view>
+
+namespace platform {
+
+void write_diagnostic(std::string_view line);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Taking Windows paths apart as text, without asking any file system.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct PathEnd {
+    std::string folder;  // with its final separator, or "X:", or empty for the current folder
+    std::string name;    // the last level (a name or a pattern such as "*.*")
+};
+
+// "C:\a\b.txt" gives "C:\a\" and "b.txt"; "X:name" gives "X:" and "name"; "b.txt" gives "" and "b.txt".
+PathEnd split_last_level(std::string_view path);
+
+// The folder that holds a path's last level ("C:\a\b.txt" and "C:\a\b\" give "C:\a\"); empty for
+// a path of one level, which lies in the current folder.
+std::string parent_folder(std::string_view path);
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// import_tracks as users run it, and a search on what it imported.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/program_runner.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::TempFolder;
+
+const std::string kCruises = std::string(TALVEN_SHARED_DATA) + "/mgd77t/";
+
+// The line of `keld` in a text, empty when there is none.
+std::string LineOf(const std::string& text, const std::string& keld) {
+    const std::size_t at = text.find("\n" + keld);
+    if (at == std::string::npos) return {};
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+// Expected values from tests/tools/mgd77t_expected.py, which measures the polygon's mileages
+// from the raw files with the search's rule: EW9704 crosses it for 552 nautical miles, all with
+// bathymetry, 513 of them with gravity and none with magnetics, between records 5571 and 8471;
+// 78123006 lies in the Pacific, far from it.
+TEST(ImportTracksProgram, ShippedCruisesThenASearchAroundAStretchOfOne) {
+    TempFolder folder;
+    folder.make_folder("inv");
+    folder.make_folder("work");
+    const auto imported = e2e::Run(folder, "import_tracks",
+                                   {"--format", "mgd77t", "inv", "trk001", kCruises + "ew9704.m77t.xz",
+                                    kCruises + "78123006.m77t.xz"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.errors, "");
+    EXPECT_EQ(imported.window,
+              "wrote inv/trk001.inv (surveys: 2, points: 92593, rows: 92593, records: 92778) and inv/trk001.cod\n");
+
+    folder.write("work/STRETCH.cri",
+                 " KEY\nSTRETCH\n DATA\ntrk001 Imported cruises\n+POLY\n"
+                 "20 -65\n26 -65\n26 -60\n23 -57\n20 -57\n99 0\n99 0\n END\n");
+    const auto search = e2e::Run(folder, "magscan", {"trk001", "STRETCH", "inv", "work"});
+    EXPECT_EQ(read_file(folder / "work/STRETCH/SEARCH.FIN").substr(0, 6), "END   ");
+    const std::string list = read_file(folder / "work/STRETCH/STRETCH.lsl");
+    EXPECT_EQ(LineOf(list, "IMPT0001"), "IMPT0001 EW9704        552      552        0      513        0       0      5075");
+    EXPECT_EQ(LineOf(list, "IMPT0002"), "");
+    const std::string results = read_file(folder / "work/STRETCH.mgn");
+    EXPECT_EQ(LineOf(results, "IMPT0001").substr(0, 80),
+              "IMPT0001 EW9704        2  47880   5571   8471 9999 00000000000000000000 ew9704  ");
+    EXPECT_EQ(LineOf(results, "IMPT0002"), "");
+}
+
+TEST(ImportTracksProgram, DelimitedTextWithBadRowsSkipped) {
+    TempFolder folder;
+    folder.make_folder("inv");
+    folder.write("lines.tsv", "FLIGHT\tLINE\tY\tX\tTMI\n"
+                              "F1\t10\t60.0\t5.0\t51000\n"
+                              "F1\t10\t60.1\tfive\t51001\n"
+                              "F1\t10\t60.2\t5.0\t51002\n");
+    const std::vector<std::string> args = {"--format", "csv", "--survey", "FLIGHT", "--line", "LINE", "--lat", "Y",
+                                           "--lon", "X", "--component", "1=TMI", "inv", "aro1", "lines.tsv"};
+    const auto stopped = e2e::Run(folder, "import_tracks", args);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.errors, "import_tracks: lines.tsv:3: longitude 'five' is not a number\n");
+
+    std::vector<std::string> skipping = args;
+    skipping.insert(skipping.begin(), "--skip-bad");
+    const auto skipped = e2e::Run(folder, "import_tracks", skipping);
+    EXPECT_EQ(skipped.status, 0);
+    EXPECT_EQ(skipped.errors, "skipped lines.tsv:3: longitude 'five' is not a number\n");
+    EXPECT_EQ(skipped.window,
+              "wrote inv/aro1  .inv (surveys: 1, points: 2, rows: 2, records: 95) and inv/aro1  .cod\n"
+              "skipped 1 bad rows\n");
+}
+
+TEST(ImportTracksProgram, HelpAndUnusableCommandLines) {
+    TempFolder folder;
+    const auto help = e2e::Run(folder, "import_tracks", {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.window.rfind("usage: import_tracks --format mgd77t", 0), 0u);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"inv", "trk001", "a.m77t"}, "--format mgd77t or --format csv is needed"},
+        {{"--format", "shp", "inv", "trk001", "a"}, "--format takes mgd77t or csv, not 'shp'"},
+        {{"--format", "csv", "--component", "7=MAG", "inv", "aro1", "a"},
+         "--component takes N=COLUMN with N from 1 to 5, not '7=MAG'"},
+        {{"--format", "csv", "--added", "2026-01-15", "inv", "aro1", "a"}, "--added needs a date YYYYMMDD, not '2026-01-15'"},
+        {{"--format", "mgd77t", "inv", "trk001"}, "expected FOLDER, DATABASE and at least one FILE"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = e2e::Run(folder, "import_tracks", c.args);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.errors.rfind("import_tracks: " + c.message + "\nusage:", 0), 0u) << outcome.errors;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// Track files into inventories, read back with the search's own inventory reader.
+#include <gtest/gtest.h>
+#include <lzma.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "magscan/format/fixed_format.h"
+#include "magscan/inventory/inventory_file.h"
+#include "tests/support/temp_folder.h"
+#include "tools/tracks/track_import.h"
+
+namespace {
+
+using test_support::TempFolder;
+
+// One block as the search reads it, with its whole track.
+struct Block {
+    BlockHead head;
+    BlockBody body;
+    HeaderText text;
+    SquareList squares;
+    std::vector<TrackPoint> points;
+};
+
+// Every block of an inventory in chain order.
+std::vector<Block> ReadBlocks(const std::string& path, bool trk) {
+    InventoryFile file;
+    EXPECT_TRUE(file.open(path, 24));
+    const InventoryHeader header = file.read_header();
+    EXPECT_EQ(header.version, 40);
+    std::vector<Block> blocks;
+    for (std::int32_t location = header.loc1st; location != header.loceof;) {
+        Block block;
+        block.head = file.read_block_head(location);
+        const Family family = trk ? Family::Trk : Family::Aro;
+        block.body = file.read_block_body(location, family);
+        file.read_header_text(location, block.text);
+        block.squares = file.read_squares(location, family);
+        for (std::int32_t n = 1;; ++n) {
+            TrackPoint point;
+            file.read_track_point(location, n, point);
+            if (point.ends_track()) break;
+            block.points.push_back(point);
+        }
+        location = block.head.next_location();
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+std::string Code(const TrackPoint& point) { return std::string(point.code.begin(), point.code.end()); }
+
+tracks::ImportOptions Options(tracks::TrackFormat format) {
+    tracks::ImportOptions options;
+    options.format = format;
+    options.date_added = 20260115;
+    options.build.date_sorted = 20260115;
+    return options;
+}
+
+// Expected values from tests/tools/mgd77t_expected.py, run on the raw files.
+TEST(TrackImport, ShippedCruisesMatchTheirRawFiles) {
+    struct Cruise {
+        std::string keld, id, data_file;
+        std::int32_t rows;
+        std::int16_t year;
+        std::int32_t track_miles;
+        std::array<std::int32_t, 6> pairs;  // records and miles of bathymetry, magnetics, gravity
+        std::map<std::int32_t, std::string> codes;  // point codes of some records
+        std::string platform, project;
+    };
+    const Cruise cruises[] = {
+        {"IMPT0001", "EW9704", "ew9704", 47880, 1997, 5209, {45337, 5118, 1833, 180, 22837, 2936},
+         {{1, "000000"}, {2001, "020200"}, {10001, "020000"}, {32001, "000000"}},
+         "Maurice Ewing", "Shallow Crustal Structure at a Slow Spreading Ridge"},
+        {"IMPT0002", "78123006", "78123006", 44713, 1979, 6412, {11988, 1276, 30207, 4573, 7620, 1046},
+         {{1, "000000"}, {2501, "002200"}, {10001, "000200"}, {12501, "020000"}},
+         "Kana Keoki", "GALAPAGOS LEG III/DOWNHOLE II (DEPLOY).  KK78123006"},
+    };
+    TempFolder folder;
+    const std::string data = std::string(TALVEN_SHARED_DATA) + "/mgd77t/";
+    std::ostringstream notes;
+    const auto summary = tracks::ImportTracks({data + "ew9704.m77t.xz", data + "78123006.m77t.xz"}, folder.path(),
+                                              "trk001", Options(tracks::TrackFormat::Mgd77t), notes);
+    EXPECT_EQ(notes.str(), "");
+    EXPECT_EQ(summary.surveys, 2u);
+    EXPECT_EQ(summary.points, 47880u + 44713u);
+
+    const auto blocks = ReadBlocks(folder / "trk001.inv", true);
+    ASSERT_EQ(blocks.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Cruise& cruise = cruises[i];
+        const Block& block = blocks[i];
+        SCOPED_TRACE(cruise.id);
+        EXPECT_EQ(block.head.keld, cruise.keld);
+        EXPECT_EQ(block.head.survey_id, fixed::A(cruise.id, 8));
+        EXPECT_EQ(block.head.availability, "22200       ");
+        EXPECT_EQ(block.head.volume, "    ");
+        EXPECT_EQ(block.head.date_added(), 20260115);
+        EXPECT_EQ(block.body.data_file, fixed::A(cruise.data_file, 8));
+        EXPECT_EQ(block.body.first_year, cruise.year);
+        EXPECT_EQ(block.body.last_year, cruise.year);
+        EXPECT_EQ(block.body.digital_records[0], cruise.rows);
+        EXPECT_EQ(block.body.miles[0], cruise.track_miles);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(block.body.digital_records[1 + c], cruise.pairs[2 * c]) << c;
+            EXPECT_EQ(block.body.miles[1 + c], cruise.pairs[2 * c + 1]) << c;
+        }
+        ASSERT_EQ(block.points.size(), static_cast<std::size_t>(cruise.rows));
+        for (const auto& [record, code] : cruise.codes) {
+            EXPECT_EQ(block.points[record - 1].record, record);
+            EXPECT_EQ(Code(block.points[record - 1]), code) << record;
+        }
+        // Platform and project stand where the search looks for platform and project words.
+        EXPECT_EQ(block.text[1].substr(18, 21), fixed::A(cruise.platform, 21));
+        EXPECT_EQ(block.text[2].substr(0, 58), fixed::A(cruise.project, 58));
+    }
+    EXPECT_EQ(blocks[0].text[0].substr(0, 42), "EW9704    Lamont-Doherty Earth Observatory");
+    // The squares the header catalogue lists for EW9704 (IDS_10DEG) are those of its points.
+    EXPECT_EQ(std::vector<std::int16_t>(blocks[0].squares.codes.begin(), blocks[0].squares.codes.begin() + blocks[0].squares.usable()),
+              (std::vector<std::int16_t>{7104, 7105, 7204, 7205, 7206, 7207, 7302, 7303, 7304, 7307, 7308}));
+}
+
+// Two interleaved surveys: one across the 180-degree meridian with longitudes 0..360, a change of
+// line, a missing-value mark and a row without a position; the other with a quoted name. Stretches
+// along the equator and a meridian: one degree is 60.04 nautical miles. The file begins with the
+// byte-order mark of spreadsheet exports.
+const char* const kTracks =
+    "\xEF\xBB\xBFname,line,lat,lon,mag,rad,when\n"
+    "\"Survey, north\",L1,0,179.5,50012.5,,1999-05-01\n"
+    "\"Survey, north\",L1,0,180.5,50013,12,1999-05-01\n"
+    "\"Survey, north\",L2,1,-179.5,*,13,2000-01-02\n"
+    "south,A,-40,20,,,\n"
+    "\"Survey, north\",L2,2,-179.5,50014,,2000-01-02\n"
+    "south,A,-41,20,1,,\n"
+    "\"Survey, north\",L2,,,,,2001-07-07\n";
+
+tracks::ImportOptions CsvOptions() {
+    tracks::ImportOptions options = Options(tracks::TrackFormat::Delimited);
+    options.columns.survey = "name";
+    options.columns.lat = "LAT";  // names match without regard to case
+    options.columns.lon = "lon";
+    options.columns.line = "line";
+    options.columns.date = "when";
+    options.columns.components = {{1, "mag"}, {5, "rad"}};
+    options.missing_values = {"*"};
+    return options;
+}
+
+TEST(TrackImport, DelimitedTextOneSurveyPerName) {
+    TempFolder folder;
+    folder.write("tracks.csv", kTracks);
+    std::ostringstream notes;
+    const auto summary = tracks::ImportTracks({folder / "tracks.csv"}, folder.path(), "aro9", CsvOptions(), notes);
+    EXPECT_EQ(notes.str(), "survey 'Survey, north' is identified by its first 8 characters\n");
+    EXPECT_EQ(summary.rows, 7u);
+    EXPECT_EQ(summary.points, 6u);
+
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 2u);
+    const Block& north = blocks[0];
+    EXPECT_EQ(north.head.keld, "IMPT0001");
+    EXPECT_EQ(north.head.survey_id, "Survey, ");
+    EXPECT_EQ(north.head.availability, "20002       ");
+    EXPECT_EQ(north.body.data_file, "tracks  ");
+    EXPECT_EQ(north.body.first_year, 1999);
+    EXPECT_EQ(north.body.last_year, 2001);
+    EXPECT_EQ(north.body.digital_records[0], 5);
+    EXPECT_EQ(north.body.miles[0], 120);
+    EXPECT_EQ(north.body.corner1_lon, 179);  // across the meridian: west of 180 ...
+    EXPECT_EQ(north.body.corner2_lon, -179);  // ... to east of it
+    EXPECT_EQ(north.text[0], fixed::A("Survey, north  from tracks", 80));
+    struct Point {
+        std::string code;
+        std::int16_t stretch;
+        std::int32_t lon, record;
+    };
+    const Point expected[] = {
+        {"020000", 0, 1795000, 1}, {"020002", 600, -1795000, 2}, {"000002", 0, -1795000, 3}, {"020000", 600, -1795000, 4}};
+    ASSERT_EQ(north.points.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Code(north.points[i]), expected[i].code) << i;
+        EXPECT_EQ(north.points[i].stretch, expected[i].stretch) << i;
+        EXPECT_EQ(north.points[i].lon, expected[i].lon) << i;
+        EXPECT_EQ(north.points[i].record, expected[i].record) << i;
+    }
+    const Block& south = blocks[1];
+    EXPECT_EQ(south.head.keld, "IMPT0002");
+    EXPECT_EQ(south.head.survey_id, "south   ");
+    EXPECT_EQ(south.head.availability, "20000       ");
+    EXPECT_EQ(south.body.first_year, 0);
+    ASSERT_EQ(south.points.size(), 2u);
+    EXPECT_EQ(south.points[1].stretch, 600);
+    EXPECT_EQ(test_support::read_file(folder / "aro9  .cod"), "IMPT Imported tracks\nZZZZ                \n");
+}
+
+void WriteGzip(const std::string& path, const std::string& text) {
+    gzFile file = gzopen(path.c_str(), "wb");
+    // Two members, as concatenated gzip files have.
+    gzwrite(file, text.data(), static_cast<unsigned>(text.size() / 2));
+    gzclose(file);
+    file = gzopen(path.c_str(), "ab");
+    gzwrite(file, text.data() + text.size() / 2, static_cast<unsigned>(text.size() - text.size() / 2));
+    gzclose(file);
+}
+
+void WriteXz(const std::string& path, const std::string& text) {
+    std::vector<std::uint8_t> packed(text.size() + 1024);
+    std::size_t size = 0;
+    ASSERT_EQ(lzma_easy_buffer_encode(6, LZMA_CHECK_CRC64, nullptr, reinterpret_cast<const std::uint8_t*>(text.data()),
+                                      text.size(), packed.data(), &size, packed.size()),
+              LZMA_OK);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
+}
+
+TEST(TrackImport, CompressedInputGivesTheSameInventory) {
+    TempFolder folder;
+    folder.write("plain/tracks.csv", kTracks);
+    folder.make_folder("gz");
+    folder.make_folder("xz");
+    WriteGzip(folder / "gz/tracks.csv.gz", kTracks);
+    WriteXz(folder / "xz/tracks.csv.xz", kTracks);
+    std::ostringstream notes;
+    for (const char* kind : {"plain/tracks.csv", "gz/tracks.csv.gz", "xz/tracks.csv.xz"}) {
+        const std::string out = folder.make_folder(std::string("out-") + kind[0]);
+        tracks::ImportTracks({folder / kind}, out, "aro9", CsvOptions(), notes);
+    }
+    const std::string plain = test_support::read_file(folder / "out-p/aro9  .inv");
+    EXPECT_EQ(plain.size(), 24u * (1 + 96 + 94));  // header, blocks of 4 and 2 points
+    EXPECT_EQ(test_support::read_file(folder / "out-g/aro9  .inv"), plain);
+    EXPECT_EQ(test_support::read_file(folder / "out-x/aro9  .inv"), plain);
+
+    folder.write("gz/cut.csv.gz", test_support::read_file(folder / "gz/tracks.csv.gz").substr(0, 40));
+    EXPECT_THROW(tracks::ImportTracks({folder / "gz/cut.csv.gz"}, folder.path(), "aro9", CsvOptions(), notes),
+                 builder::InputError);
+}
+
+TEST(TrackImport, BadRowsStopTheImportOrAreSkipped) {
+    struct Case {
+        std::string row;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a,L,abc,1,,,", "latitude 'abc' is not a number"},
+        {"a,L,91,1,,,", "latitude 91 lies outside -90..90"},
+        {"a,L,1,361,,,", "longitude 361 lies outside -180..360"},
+        {"a,L,1,,,,", "a latitude without longitude"},
+        {",L,1,1,,,", "no survey identifier"},
+        {"\"a,L,1,1,,,", "a quoted field lacks its closing quote"},
+        {"a,L,1,1,,,May 99", "date 'May 99' does not begin with a four-digit year"},
+        {"a,L,0,60,,,", "the position lies 3602 nautical miles from the one before (a stretch holds at most 3276.7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        TempFolder folder;
+        folder.write("t.csv", "name,line,lat,lon,mag,rad,when\na,L,0,0,,,\n" + c.row + "\na,L,0,1,,,\n");
+        std::ostringstream notes;
+        try {
+            tracks::ImportTracks({folder / "t.csv"}, folder.path(), "aro9", CsvOptions(), notes);
+            ADD_FAILURE() << "no error";
+        } catch (const builder::InputError& error) {
+            EXPECT_EQ(error.what(), folder / "t.csv" + ":3: " + c.message);
+        }
+        auto options = CsvOptions();
+        options.skip_bad = true;
+        const auto summary = tracks::ImportTracks({folder / "t.csv"}, folder.path(), "aro9", options, notes);
+        EXPECT_EQ(summary.skipped_rows, 1u);
+        EXPECT_EQ(summary.points, 2u);
+        EXPECT_EQ(notes.str(), "skipped " + folder / "t.csv" + ":3: " + c.message + "\n");
+    }
+}
+
+TEST(TrackImport, UnusableArgumentsAndFiles) {
+    TempFolder folder;
+    folder.write("t.csv", "name,latitude,lon\na,1,1\n");
+    std::ostringstream notes;
+    const auto message = [&](const std::vector<std::string>& files, const std::string& database,
+                             const tracks::ImportOptions& options) {
+        try {
+            tracks::ImportTracks(files, folder.path(), database, options, notes);
+        } catch (const builder::InputError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message({folder / "t.csv"}, "aro9", CsvOptions()),
+              folder / "t.csv" + ":1: no column 'LAT' in the header line (columns: name, latitude, lon)");
+    EXPECT_EQ(message({folder / "none.csv"}, "aro9", CsvOptions()), "cannot open " + folder / "none.csv");
+    EXPECT_EQ(message({folder / "t.csv"}, "aro001", Options(tracks::TrackFormat::Mgd77t)),
+              "MGD77T cruises go into a \"trk\" inventory: the data base code must begin with \"trk\"");
+    auto options = CsvOptions();
+    options.columns.components = {{6, "mag"}};
+    EXPECT_EQ(message({folder / "t.csv"}, "aro9", options), "component 6 of column 'mag' is not 1 to 5");
+    options = CsvOptions();
+    options.project_code = "TOOLONG";
+    EXPECT_EQ(message({folder / "t.csv"}, "aro9", options), "project code 'TOOLONG' must have 1 to 4 characters");
+}
+
+}  // namespace

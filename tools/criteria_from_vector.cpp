@@ -1,0 +1,116 @@
+// criteria_from_vector: the polygons of a GIS vector file as the POLY group of a criteria file.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "magscan/format/fixed_format.h"
+#include "tools/lib/criteria_text.h"
+#include "tools/vector/vector_polygons.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: criteria_from_vector [options] VECTOR_FILE\n"
+    "  writes the polygons of VECTOR_FILE (any vector format GDAL/OGR reads: GeoJSON, Shapefile,\n"
+    "  GeoPackage, KML, ...) as the POLY group of a criteria file, from \"+POLY\" to the closing\n"
+    "  \"99 0\" lines, on standard output. Coordinates are reprojected to WGS84 when the file has\n"
+    "  another coordinate reference system; each part of a multipolygon is a polygon of its own;\n"
+    "  a polygon split at the 180-degree meridian is joined again. A polygon with more vertices\n"
+    "  than a criteria polygon holds (999, or 99 across the 180-degree meridian) is simplified;\n"
+    "  the tolerance used is shown on standard error.\n"
+    "options:\n"
+    "  --layer NAME            read only this layer\n"
+    "  --drop-holes            leave the holes of polygons out instead of refusing them\n"
+    "  --key KEY               write a whole criteria file for the search KEY (up to 8 characters)\n"
+    "  --title TITLE           its title (up to 24 characters)\n"
+    "  --data-base CODE        its data base code (up to 6 characters)\n"
+    "  --data-base-name NAME   its data base name (up to 48 characters)\n";
+
+struct UsageError : builder::InputError {
+    using builder::InputError::InputError;
+};
+
+struct Arguments {
+    vector_tools::ReadOptions read;
+    criteria_tool::CriteriaHead head;
+    std::string path;
+};
+
+Arguments parse(const std::vector<std::string>& args) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--drop-holes") {
+            parsed.read.drop_holes = true;
+        } else if (arg == "--layer" || arg == "--key" || arg == "--title" || arg == "--data-base" ||
+                   arg == "--data-base-name") {
+            if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
+            const std::string& value = args[++i];
+            if (arg == "--layer") parsed.read.layer = value;
+            else if (arg == "--key") parsed.head.key = value;
+            else if (arg == "--title") parsed.head.title = value;
+            else if (arg == "--data-base") parsed.head.data_base = value;
+            else parsed.head.data_base_name = value;
+        } else if (arg.rfind("--", 0) == 0) {
+            throw UsageError("unknown option " + arg);
+        } else if (parsed.path.empty()) {
+            parsed.path = arg;
+        } else {
+            throw UsageError("expected one VECTOR_FILE");
+        }
+    }
+    if (parsed.path.empty()) throw UsageError("expected VECTOR_FILE");
+    return parsed;
+}
+
+bool WholeFile(const criteria_tool::CriteriaHead& head) {
+    return !head.key.empty() || !head.title.empty() || !head.data_base.empty() || !head.data_base_name.empty();
+}
+
+std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<criteria_tool::Ring>& rings) {
+    if (rings.size() > criteria_tool::kMaxPolygons)
+        throw builder::InputError("the file holds " + std::to_string(rings.size()) + " polygons; a criteria file holds " +
+                                  std::to_string(criteria_tool::kMaxPolygons));
+    std::vector<criteria_tool::CriteriaPolygon> polygons;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const std::size_t number = i + 1;
+        criteria_tool::CriteriaPolygon polygon = criteria_tool::CriteriaFormOf(rings[i], number);
+        if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon)) {
+            const std::size_t before = polygon.vertices.size();
+            const auto simple = vector_tools::SimplifyToFit(polygon.vertices, criteria_tool::MaxVertices(polygon));
+            polygon = criteria_tool::CriteriaFormOf(simple.ring, number);
+            if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon))
+                throw builder::InputError("polygon " + std::to_string(number) + " cannot be simplified to " +
+                                          std::to_string(criteria_tool::MaxVertices(polygon)) + " vertices");
+            const std::string tolerance = fixed::F(simple.tolerance, 14, 6);
+            std::cerr << "polygon " << number << ": " << before << " vertices simplified to " << polygon.vertices.size()
+                      << " within a tolerance of " << tolerance.substr(tolerance.find_first_not_of(' '))
+                      << " degrees\n";
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    try {
+        const Arguments parsed = parse(args);
+        const auto polygons = CriteriaPolygons(vector_tools::ReadPolygonRings(parsed.path, parsed.read, std::cerr));
+        const auto lines = WholeFile(parsed.head) ? criteria_tool::CriteriaFileLines(parsed.head, polygons)
+                                                  : criteria_tool::PolyGroupLines(polygons);
+        for (const auto& line : lines) std::cout << line << '\n';
+        return 0;
+    } catch (const UsageError& error) {
+        std::cerr << "criteria_from_vector: " << error.what() << '\n' << kUsage;
+    } catch (const std::exception& error) {
+        std::cerr << "criteria_from_vector: " << error.what() << '\n';
+    }
+    return 1;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Criteria-file text for polygons drawn elsewhere: a polygon in degrees put into the form in which
+// the search reads it back as drawn, and the lines of the POLY group or of a whole criteria file.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tools/lib/survey_input.h"
+
+namespace criteria_tool {
+
+struct LonLat {
+    double lon = 0.0;
+    double lat = 0.0;
+};
+
+// A polygon's outer ring; the first vertex is not repeated at the end.
+using Ring = std::vector<LonLat>;
+
+struct CriteriaPolygon {
+    // Longitudes in -180..180, or in 0..360 for a polygon across the 180-degree meridian, the
+    // form in which the search keeps its polygons.
+    Ring vertices;
+    bool wrapped = false;
+};
+
+// Vertices a criteria polygon may have: the results file records a polygon's signed vertex count
+// in three columns.
+inline constexpr std::size_t kMaxVertices = 999;
+inline constexpr std::size_t kMaxWrappedVertices = 99;
+inline constexpr std::size_t kMaxPolygons = 999;
+std::size_t MaxVertices(const CriteriaPolygon& polygon);
+
+// Puts a ring whose edges are straight lines in longitude and latitude into the search's form.
+// Longitudes may run from -360 to 360; a polygon whose longitudes pass 180 (170 to 190, as a
+// polygon across the meridian is drawn when it is not split there) is a wrapped polygon. Edges
+// that span 180 degrees of longitude or more get vertices in between, so that the search does
+// not take them for a jump across the meridian. Throws builder::InputError, naming the polygon
+// by `number`, when the ring has fewer than 3 vertices, lies off the globe or reaches across both
+// the 0-degree and the 180-degree meridian, which the search cannot read back as drawn.
+CriteriaPolygon CriteriaFormOf(const Ring& ring, std::size_t number);
+
+// The POLY group: "+POLY", each polygon's "latitude longitude" lines closed by "99 0", and the
+// "99 0" line that ends the list.
+std::vector<std::string> PolyGroupLines(const std::vector<CriteriaPolygon>& polygons);
+
+struct CriteriaHead {
+    std::string key;             // up to 8 characters; no KEY group when empty
+    std::string title;           // up to 24; no TITL group when empty
+    std::string data_base;       // up to 6; no DATA group when empty
+    std::string data_base_name;  // up to 48
+};
+
+// A whole criteria file: KEY, TITL and DATA groups as given, the POLY group and " END". Throws
+// builder::InputError when a field is longer than its columns.
+std::vector<std::string> CriteriaFileLines(const CriteriaHead& head, const std::vector<CriteriaPolygon>& polygons);
+
+}  // namespace criteria_tool

@@ -1,0 +1,36 @@
+#pragma once
+// Polygons of any vector file GDAL/OGR reads (GeoJSON, Shapefile, GeoPackage, KML, ...) as outer
+// rings in WGS84 degrees, and their simplification to a number of vertices.
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/lib/criteria_text.h"
+
+namespace vector_tools {
+
+struct ReadOptions {
+    std::string layer;        // only this layer; every layer when empty
+    bool drop_holes = false;  // leave holes out (reported) instead of refusing them
+};
+
+// The outer rings of the polygons and multipolygons of every feature, in file order, reprojected
+// to WGS84 when the layer has another coordinate reference system (a layer without one is taken
+// as WGS84). The parts of one feature that were split at the 180-degree meridian, as GeoJSON
+// asks, are joined again into one ring with longitudes beyond 180. Other geometries are reported
+// on `notes` and left out. Throws builder::InputError when the file cannot be read, holds no
+// polygon, or holds a polygon with holes (unless drop_holes).
+std::vector<criteria_tool::Ring> ReadPolygonRings(const std::string& path, const ReadOptions& options,
+                                                  std::ostream& notes);
+
+struct Simplification {
+    criteria_tool::Ring ring;
+    double tolerance = 0.0;  // degrees: no vertex left out lies farther from the simplified ring
+};
+
+// The ring simplified (keeping it a valid polygon) with the smallest tolerance found that leaves
+// at most max_vertices vertices. Throws builder::InputError when no tolerance does.
+Simplification SimplifyToFit(const criteria_tool::Ring& ring, std::size_t max_vertices);
+
+}  // namespace vector_tools
