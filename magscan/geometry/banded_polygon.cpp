@@ -315,6 +315,15 @@ bool BandedPolygon::holds(float Lat, float Lon) const {
     // does, and those pair up unless a skipped edge spans the latitude.
     if (!(x >= west_)) return false;
     if (even_crossings_ && x > east_) return false;
+    return band_holds(Lat, x);
+}
+
+bool BandedPolygon::holds_enveloped(float Lat, float Lon) const {
+    if (!unindexed_.empty()) return PointInPolygon(count_, unindexed_.data(), Lat, Lon);
+    return band_holds(Lat, TestedLongitude(count_, Lon));
+}
+
+bool BandedPolygon::band_holds(float Lat, float x) const {
     const Band& band = bands_[static_cast<std::size_t>(band_of(Lat))];
     // Most bands hold a single group and no sorted edges, and most points come near no edge.
     const Group& group = groups_[band.groups];

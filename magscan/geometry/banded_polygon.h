@@ -18,6 +18,8 @@ public:
 
     // PointInPolygon(polygon, Lat, Lon).
     bool holds(float Lat, float Lon) const;
+    // The same for a point known to lie in the envelope below, which it does not check again.
+    bool holds_enveloped(float Lat, float Lon) const;
 
     // The envelope outside of which holds() is false without looking at any edge: a point must lie
     // in (min_lat, max_lat], and its longitude as the test takes it (TestedLongitude) in
@@ -64,6 +66,7 @@ private:
     int band_of(float Lat) const;
     bool spanning_odd(const Band& band, float Lat, float x) const;
     bool grouped_odd(const Band& band, float Lat, float x) const;
+    bool band_holds(float Lat, float x) const;
 
     std::int16_t count_ = 0;
     float min_lat_ = 0.0f, max_lat_ = -1.0f;  // empty until built

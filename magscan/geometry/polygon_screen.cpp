@@ -75,13 +75,3 @@ bool PolygonScreen::holds(float Lat, float Lon) const {
         if (polygon.test.holds(Lat, Lon)) return true;
     return false;
 }
-
-bool PolygonScreen::holds_stored(std::int32_t lat, std::int32_t lon) const {
-    if (!any_lat_.contains(lat)) return false;
-    for (const Polygon& polygon : polygons_) {
-        if (!polygon.lat.contains(lat)) continue;
-        if (!(polygon.lon_kept.contains(lon) | polygon.lon_moved.contains(lon))) continue;
-        if (polygon.test.holds(StoredDegrees(lat), StoredDegrees(lon))) return true;
-    }
-    return false;
-}

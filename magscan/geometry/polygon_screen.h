@@ -20,7 +20,8 @@ public:
 
     // Whether the point lies inside any polygon; the polygons are tried in their stored order.
     bool holds(float Lat, float Lon) const;
-    // The same for a point given as stored: holds(StoredDegrees(lat), StoredDegrees(lon)).
+    // The same for a point given as stored: holds(StoredDegrees(lat), StoredDegrees(lon)). Inline,
+    // since the walk asks it of every track point.
     bool holds_stored(std::int32_t lat, std::int32_t lon) const;
     int polygon_count() const { return static_cast<int>(polygons_.size()); }
 
@@ -42,3 +43,14 @@ private:
     std::vector<Polygon> polygons_;
     StoredRange any_lat_;  // the latitudes of every polygon's range together
 };
+
+inline bool PolygonScreen::holds_stored(std::int32_t lat, std::int32_t lon) const {
+    if (!any_lat_.contains(lat)) return false;
+    for (const Polygon& polygon : polygons_) {
+        if (!polygon.lat.contains(lat)) continue;
+        if (!(polygon.lon_kept.contains(lon) | polygon.lon_moved.contains(lon))) continue;
+        // The ranges above are the test's envelope, in stored whole numbers.
+        if (polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
+    }
+    return false;
+}
