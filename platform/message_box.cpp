@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iostream>
 
 namespace platform {
 namespace {
@@ -58,6 +59,43 @@ Answer unattended_answer(AnswerQueue& queue, Buttons buttons) {
     else if (entry == "CANCEL") wanted = Answer::Cancel;
     if (offers(buttons, wanted)) return wanted;
     return offers(buttons, Answer::No) ? Answer::No : Answer::Ok;
+}
+
+std::string one_line(std::string_view text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            line.push_back(' ');
+            ++i;
+        } else if (text[i] == '\n' || text[i] == '\r') {
+            line.push_back(' ');
+        } else {
+            line.push_back(text[i]);
+        }
+    }
+    return line;
+}
+
+Answer unattended_box(std::string_view text, std::string_view caption, Buttons buttons) {
+    std::cerr << '[' << caption << "] " << one_line(text) << std::endl;
+    if (buttons == Buttons::Ok) return Answer::Ok;
+    return unattended_answer(AnswerQueue::process_queue(), buttons);
+}
+
+namespace {
+
+class UnattendedDialogs final : public Dialogs {
+public:
+    Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override {
+        return unattended_box(text, caption, style.buttons);
+    }
+};
+
+}  // namespace
+
+Dialogs& unattended_dialogs() {
+    static UnattendedDialogs dialogs;
+    return dialogs;
 }
 
 }  // namespace platform

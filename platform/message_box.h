@@ -55,4 +55,12 @@ private:
 
 Answer unattended_answer(AnswerQueue& queue, Buttons buttons);
 
+// A box of an unattended run: written to standard error as "[caption] message" on one line (a
+// line break inside the message becomes one blank) and answered from the process's queue;
+// a box with OK alone takes nothing from it.
+Answer unattended_box(std::string_view text, std::string_view caption, Buttons buttons);
+
+// A message on one line: every line break (CR LF, LF or CR) becomes one blank.
+std::string one_line(std::string_view text);
+
 }  // namespace platform

@@ -18,13 +18,15 @@ public:
     // False when the file does not exist, is no regular file or cannot be read.
     bool open(const std::string& path);
     void close();
-    bool is_open() const { return descriptor_ >= 0; }
+    bool is_open() const { return handle_ != kNoHandle; }
     std::int64_t size() const { return size_; }
     // Reads `count` bytes from `offset` into `destination`; false unless all of them were read.
     bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const;
 
 private:
-    int descriptor_ = -1;
+    // The system's handle of the open file: a descriptor on Linux, a HANDLE on Windows.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
     std::int64_t size_ = 0;
 };
 

@@ -45,6 +45,20 @@ std::optional<RegistryRoot> registry_root_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> registry_path_levels(std::string_view path) {
+    std::vector<std::string> levels;
+    if (path.empty()) return levels;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t end = path.find('\\', pos);
+        const std::string_view level = path.substr(pos, end == std::string_view::npos ? end : end - pos);
+        if (level.empty()) return std::nullopt;
+        levels.emplace_back(level);
+        if (end == std::string_view::npos) return levels;
+        pos = end + 1;
+    }
+}
+
 RegistryValue RegistryValue::text(std::string_view utf8, std::uint32_t type) {
     RegistryValue value;
     value.type = type;

@@ -53,6 +53,8 @@ std::string registry_value_name_text(std::string_view name);
 // A value's data as the registry editor writes it, on one line: "text" (escaped as the name) for
 // text that reads back the same, dword:xxxxxxxx, hex:xx,xx for binary data, hex(N):xx,xx else.
 std::string registry_value_data_text(const RegistryValue& value);
+// Splits a key path into its levels; none when a level is empty ("a\\b", "\a").
+std::optional<std::vector<std::string>> registry_path_levels(std::string_view path);
 
 // Key paths are relative to their root: levels separated by '\', without a leading or trailing
 // backslash; the empty path is the root itself. A path with an empty level ("a\\b") names no key.

@@ -2,6 +2,12 @@
 
 namespace platform {
 
+ButtonFace* find_button(std::vector<ButtonFace>& buttons, std::string_view id) {
+    for (auto& button : buttons)
+        if (button.id == id) return &button;
+    return nullptr;
+}
+
 std::string shown_caption(std::string_view caption) {
     std::string shown;
     for (std::size_t i = 0; i < caption.size(); ++i) {

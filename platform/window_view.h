@@ -11,6 +11,8 @@
 //   used up the window is ended without the closing question.
 // - Standard input a terminal: a text screen with the same content, redrawn as the list grows,
 //   with one key per button, Enter for the default button and "q" for the close box.
+// The Windows build shows a real window instead, unless TALVEN_ANSWERS is set: then it behaves as
+// the unattended form above.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,10 +34,40 @@ struct ButtonFace {
     bool enabled = true;
 };
 
+// Where a native window puts a control or a panel; the text forms need none of it.
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class PlaceKind {
+    Panel,        // a raised grey panel that holds controls
+    WhitePanel,   // a white panel with a sunken frame
+    Heading,      // a label in large white italics on the window's navy
+    Title,        // a label in bold on its panel
+    Note,         // a label of navy text on white, wrapped at its width
+    List,         // the list box
+    Button,
+};
+
+struct Place {
+    std::string id;      // of the label, button or panel; kListBoxId for the list box
+    std::string parent;  // the panel it lies on; empty for the window itself
+    Bounds bounds;       // in pixels, relative to the parent
+    PlaceKind kind = PlaceKind::Panel;
+};
+
+inline constexpr std::string_view kListBoxId = "list";
+
 struct WindowContent {
     std::string title;               // shown as the window's (or terminal's) title
     std::vector<LabelFace> labels;   // in reading order
     std::vector<ButtonFace> buttons; // in reading order
+    // The native window's layout: one place per panel, label, button and the list box. A window
+    // given no layout stacks its labels, the list box and a row of buttons.
+    std::vector<Place> layout;
 };
 
 struct ScreenSize {
@@ -69,6 +101,9 @@ public:
 };
 
 std::unique_ptr<WindowView> console_window_view();
+
+// The button of that id; none when the content has no such button.
+ButtonFace* find_button(std::vector<ButtonFace>& buttons, std::string_view id);
 
 // A caption as shown: "&" access-key marks removed, "&&" kept as one "&".
 std::string shown_caption(std::string_view caption);

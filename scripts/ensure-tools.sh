@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, and any named as arguments, only those that are
+# missing.
 set -euo pipefail
 # ninja-build: the faster build; scdoc: the man pages; groff-base: their check in the tests;
 # dpkg-dev: the Debian package's library dependencies (dpkg-shlibdeps); liblzma and zlib: compressed
 # track files; GDAL/OGR (and its command-line tools for the tests): GIS files; Google Benchmark:
 # the micro-benchmarks.
-packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libgdal-dev gdal-bin libbenchmark-dev)
+packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libgdal-dev gdal-bin libbenchmark-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

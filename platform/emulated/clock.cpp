@@ -1,6 +1,5 @@
 #include "platform/clock.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace platform {
@@ -14,11 +13,7 @@ std::tm local_now() {
 }  // namespace
 
 std::int32_t local_date() {
-    if (const char* fixed = std::getenv("TALVEN_RUN_DATE"); fixed && *fixed) {
-        char* end = nullptr;
-        const long value = std::strtol(fixed, &end, 10);
-        if (end && *end == '\0' && value > 0 && value <= 99999999) return static_cast<std::int32_t>(value);
-    }
+    if (const auto fixed = fixed_run_date()) return *fixed;
     const std::tm parts = local_now();
     return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
 }

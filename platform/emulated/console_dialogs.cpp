@@ -17,40 +17,11 @@ const char* icon_word(Icon icon) {
     return "";
 }
 
-// A line break inside a message becomes one blank on a one-line report.
-std::string one_line(std::string_view text) {
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            line.push_back(' ');
-            ++i;
-        } else if (text[i] == '\n' || text[i] == '\r') {
-            line.push_back(' ');
-        } else {
-            line.push_back(text[i]);
-        }
-    }
-    return line;
-}
-
-Answer on_standard_error(std::string_view text, std::string_view caption, const BoxStyle& style) {
-    std::cerr << '[' << caption << "] " << one_line(text) << std::endl;
-    if (style.buttons == Buttons::Ok) return Answer::Ok;
-    return unattended_answer(AnswerQueue::process_queue(), style.buttons);
-}
-
-class UnattendedDialogs final : public Dialogs {
-public:
-    Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override {
-        return on_standard_error(text, caption, style);
-    }
-};
-
 class ConsoleDialogs final : public Dialogs {
 public:
     Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override {
         if (stdin_is_terminal() && stderr_is_terminal()) return on_terminal(text, caption, style);
-        return on_standard_error(text, caption, style);
+        return unattended_box(text, caption, style.buttons);
     }
 
 private:
@@ -83,11 +54,6 @@ private:
 
 Dialogs& console_dialogs() {
     static ConsoleDialogs dialogs;
-    return dialogs;
-}
-
-Dialogs& unattended_dialogs() {
-    static UnattendedDialogs dialogs;
     return dialogs;
 }
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <iostream>
 
-#include "platform/message_box.h"
+#include "platform/stream_window_view.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -12,62 +12,6 @@ namespace {
 constexpr ScreenSize kScreen{1024, 768};
 constexpr std::size_t kTextWidth = 72;
 constexpr std::size_t kListRows = 10;
-
-ButtonFace* find_button(std::vector<ButtonFace>& buttons, std::string_view id) {
-    for (auto& button : buttons)
-        if (button.id == id) return &button;
-    return nullptr;
-}
-
-// Unattended: the list's lines and changed captions on standard output, the rest on standard
-// error, actions from TALVEN_ANSWERS.
-class StreamView final : public WindowView {
-public:
-    ScreenSize screen_size() const override { return kScreen; }
-
-    void show(const WindowContent& content) override {
-        content_ = content;
-        shown_ = true;
-        std::cerr << '[' << content.title << "]\n";
-        for (const auto& label : content.labels) std::cerr << shown_caption(label.caption) << '\n';
-        for (const auto& button : content.buttons)
-            std::cerr << '<' << shown_caption(button.caption) << '>' << (button.enabled ? "" : " (disabled)") << ' ';
-        std::cerr << std::endl;
-    }
-    void list_line_added(std::string_view line) override { std::cout << line << std::endl; }
-    void label_changed(std::string_view, std::string_view caption) override {
-        if (shown_) std::cout << caption << std::endl;
-    }
-    void button_enabled(std::string_view id, bool enabled) override {
-        ButtonFace* button = find_button(content_.buttons, id);
-        if (!button) return;
-        button->enabled = enabled;
-        if (shown_) std::cerr << '<' << shown_caption(button->caption) << (enabled ? "> enabled" : "> disabled") << std::endl;
-    }
-    WindowEvent next_event() override {
-        AnswerQueue& queue = AnswerQueue::process_queue();
-        for (std::string entry = queue.next(); !entry.empty(); entry = queue.next()) {
-            for (const auto& button : content_.buttons) {
-                if (button.action_word != entry) continue;
-                if (button.enabled) return WindowEvent{WindowEventKind::Press, button.id};
-                std::cerr << '<' << shown_caption(button.caption) << "> is disabled: " << entry << " ignored" << std::endl;
-                break;
-            }
-            if (!names_a_button(entry)) std::cerr << "No button for the action " << entry << ": ignored" << std::endl;
-        }
-        return WindowEvent{WindowEventKind::Terminate, {}};
-    }
-
-private:
-    bool names_a_button(const std::string& entry) const {
-        for (const auto& button : content_.buttons)
-            if (button.action_word == entry) return true;
-        return false;
-    }
-
-    WindowContent content_;
-    bool shown_ = false;
-};
 
 std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
     std::vector<std::string> lines;
@@ -150,7 +94,7 @@ private:
 
 std::unique_ptr<WindowView> console_window_view() {
     if (stdin_is_terminal()) return std::make_unique<TerminalView>();
-    return std::make_unique<StreamView>();
+    return stream_window_view(kScreen);
 }
 
 }  // namespace platform

@@ -19,22 +19,22 @@ bool PositionedFile::open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    descriptor_ = fd;
+    handle_ = fd;
     size_ = static_cast<std::int64_t>(info.st_size);
     return true;
 }
 
 void PositionedFile::close() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
+    if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
+    handle_ = kNoHandle;
     size_ = 0;
 }
 
 bool PositionedFile::read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const {
-    if (descriptor_ < 0 || offset < 0) return false;
+    if (handle_ == kNoHandle || offset < 0) return false;
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(descriptor_, destination + done, count - done,
+        const ssize_t got = ::pread(static_cast<int>(handle_), destination + done, count - done,
                                     static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;

@@ -40,20 +40,6 @@ RegistryKey& RegistryData::root(RegistryRoot r) { return roots[root_index(r)]; }
 const RegistryKey& RegistryData::root(RegistryRoot r) const { return roots[root_index(r)]; }
 bool RegistryData::operator==(const RegistryData& other) const { return roots == other.roots; }
 
-std::optional<std::vector<std::string>> registry_path_levels(std::string_view path) {
-    std::vector<std::string> levels;
-    if (path.empty()) return levels;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t end = path.find('\\', pos);
-        const std::string_view level = path.substr(pos, end == std::string_view::npos ? end : end - pos);
-        if (level.empty()) return std::nullopt;
-        levels.emplace_back(level);
-        if (end == std::string_view::npos) return levels;
-        pos = end + 1;
-    }
-}
-
 RegistryKey* find_key(RegistryKey& root, const std::vector<std::string>& levels) {
     return find_key_below(root, levels);
 }

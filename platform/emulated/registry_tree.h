@@ -29,9 +29,6 @@ struct RegistryData {
 
 bool operator==(const RegistryKey& a, const RegistryKey& b);
 
-// Splits a key path into its levels; none when a level is empty ("a\\b", "\a").
-std::optional<std::vector<std::string>> registry_path_levels(std::string_view path);
-
 class MemoryRegistry final : public Registry {
 public:
     using Store = std::function<bool(const RegistryData&)>;

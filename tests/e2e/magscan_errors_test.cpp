@@ -157,7 +157,7 @@ TEST(MagscanErrors, MissingInventoryOrCodesFile) {
         const auto outcome = e2e::Run(folders.root, "magscan", c.args);
         EXPECT_EQ(outcome.window, e2e::Text(Echo(c.message, 2)));
         EXPECT_EQ(outcome.errors, "[SETUP ERROR!] " + c.shown + "\n");
-        EXPECT_EQ(folders.finish("SRCH01"), "ERROR " + c.message + "\n");
+        EXPECT_EQ(folders.finish("SRCH01"), e2e::Text({"ERROR " + c.message}));
     }
 }
 

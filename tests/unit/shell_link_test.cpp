@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/emulated/emulated_machine.h"
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 std::uint32_t U32At(const std::string& bytes, std::size_t at) {
@@ -61,6 +64,23 @@ TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
     std::string lying = whole;
     lying[0x4C] = '\xFF';  // link information size beyond the end
     EXPECT_FALSE(platform::decode_shell_link(lying));
+}
+
+// Shortcuts made through the platform interface are link files on the machine's drives.
+TEST(EmulatedShellLinks, WritesALinkFileThatReadsBack) {
+    test_support::TempFolder machine;
+    machine.make_folder("C/Group");
+    platform::EmulatedMachine machine_services(machine.path());
+    platform::WindowsFiles& files = machine_services.files();
+    platform::ShellLinks& links = machine_services.shell_links();
+    ASSERT_TRUE(links.create_shortcut("C:\\Group\\Search.lnk", "C:\\TALVEN\\Talven.exe", "TALVEN Search"));
+    const auto bytes = files.read_file("C:\\Group\\Search.lnk");
+    ASSERT_TRUE(bytes.has_value());
+    const auto contents = platform::decode_shell_link(*bytes);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->target, "C:\\TALVEN\\Talven.exe");
+    EXPECT_EQ(contents->description, "TALVEN Search");
+    EXPECT_FALSE(links.create_shortcut("C:\\Missing\\Search.lnk", "C:\\TALVEN\\Talven.exe", "TALVEN Search"));
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a fresh Wine prefix of its own, with the caller's
+# environment (TALVEN_ANSWERS, TALVEN_RUN_DATE, ...), current folder and standard streams, and
+# passes its exit status back:
+#
+#   scripts/run-on-wine.sh PROGRAM.exe [ARGS...]
+#
+# Arguments are handed over as they are: give Windows paths, or paths relative to the current
+# folder. The prefix is a copy of a template prefix made once (wineboot takes half a minute, a
+# copy a fraction of a second) in TALVEN_WINE_TEMPLATE, by default ~/.cache/talven/wine-template.
+# The copy and every Wine process in it are gone when the script ends. TALVEN_WINE_DESKTOP=WxH
+# shows the program's windows on a Wine desktop of that size, with the title bars Wine draws
+# itself (on a display without a window manager there would be none).
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 PROGRAM.exe [ARGS...]" >&2
+    exit 2
+}
+
+# TALVEN_WINE_TRACE=FILE appends a trace of every step of this script to FILE.
+if [ -n "${TALVEN_WINE_TRACE:-}" ]; then
+    exec 7>>"$TALVEN_WINE_TRACE"
+    BASH_XTRACEFD=7
+    set -x
+fi
+
+template=${TALVEN_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/talven/wine-template}
+# No debug output, no prompts to install Mono or Gecko, no menu entries in the Linux desktop.
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+# Makes the template prefix once; several runs may ask for it at the same time.
+ensure_template() {
+    [ -f "$template/system.reg" ] && return
+    mkdir -p "$(dirname "$template")"
+    (
+        flock 9
+        [ -f "$template/system.reg" ] && exit 0
+        local building="$template.building"
+        rm -rf "$building"
+        # wineboot reports its progress on the terminal; keep it out of the program's streams.
+        if ! WINEPREFIX="$building" wineboot --init >"$template.log" 2>&1 ||
+            ! WINEPREFIX="$building" wineserver -w >>"$template.log" 2>&1; then
+            echo "$0: cannot make the Wine prefix $template (see $template.log)" >&2
+            exit 1
+        fi
+        mv "$building" "$template"
+    ) 9>"$template.lock"
+}
+
+# A copy of the template: Wine's own program files are shared by hard links (nothing writes them),
+# every other file (registry, settings files, profiles) is copied.
+copy_template() {
+    local prefix=$1
+    cp -al "$template/." "$prefix/"
+    while IFS= read -r -d '' file; do
+        cp --remove-destination -p "$template/${file#"$prefix"/}" "$file"
+    done < <(find "$prefix" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.sys' -o -iname '*.drv' \
+        -o -iname '*.nls' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' -o -iname '*.ax' \
+        -o -iname '*.ds' -o -iname '*.com' -o -iname '*.msstyles' \) -print0)
+}
+
+[ $# -ge 1 ] || usage
+program=$1
+shift
+[ -f "$program" ] || { echo "$0: no such program: $program" >&2; exit 2; }
+
+ensure_template
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/talven-wine.XXXXXX")
+# Wine finds a prefix's server by the device and inode of the prefix's folder, in a folder
+# server-DEV-INODE of its own below the temporary folder. The server ends before the prefix goes,
+# and its folder with it: a later prefix may get the same inode and must not meet a dying server.
+cleanup() {
+    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
+    local server
+    server=$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
+    rm -rf "$prefix"
+    for folder in /tmp/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"; do
+        if [ -d "$folder" ] && [ -O "$folder" ]; then rm -rf "$folder"; fi
+    done
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+copy_template "$prefix"
+
+# Waited for in the background, so that a signal (a test's time limit) ends the run at once; the
+# explicit redirection keeps the caller's standard input, which a background job would lose.
+if [ -n "${TALVEN_WINE_DESKTOP:-}" ]; then
+    WINEPREFIX="$prefix" wine explorer "/desktop=talven,$TALVEN_WINE_DESKTOP" "$program" "$@" <&0 &
+else
+    WINEPREFIX="$prefix" wine "$program" "$@" <&0 &
+fi
+child=$!
+trap 'kill "$child" 2>/dev/null; exit 143' TERM INT
+status=0
+wait "$child" || status=$?
+exit "$status"
