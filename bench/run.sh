@@ -7,7 +7,14 @@
 #   (d) a search with an identifier include list that lets the walk skip ahead
 #   (e) on the smaller inventory, a polygon search inside a predefined area with its area file,
 #       against the same search walking the whole inventory
-# Each time is the best of three runs. Peak heap use is measured with heaptrack when it is there.
+#   (f) a search whose 80-vertex polygon holds every track, so that every point is tested
+#   (g) the same points (exported once to a binary file) and polygon through `gmt gmtselect -F`,
+#       when gmt is installed
+# (a), (b) and (f) are timed in turn RUNS times (default 5) and their medians compared, so that each
+# ratio compares runs made under the same load; (c), (d) and (e) are the best of three runs, (g) the
+# best of two. The machine's core count and load are printed before and after. Peak heap use of (b)
+# and (f) on both inventories is measured with heaptrack, peak memory (maximum resident set) with
+# /usr/bin/time, when they are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
@@ -34,10 +41,33 @@ best_ms() {
   echo "$best"
 }
 
+# one_ms COMMAND...: one run, in milliseconds
+one_ms() {
+  local seconds
+  seconds=$( { TIMEFORMAT=%3R; time "$@" >/dev/null 2>&1 </dev/null; } 2>&1 )
+  awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 + 0.5 }'
+}
+
+# median NUMBERS...
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+machine() { echo "$1: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"; }
+
 # polygon_lines CENTRE_LAT CENTRE_LON RADIUS VERTICES: a circle as criteria polygon lines
 polygon_lines() {
   awk -v la="$1" -v lo="$2" -v r="$3" -v n="$4" 'BEGIN {
     for (i = 0; i < n; i++) { a = 2 * 3.14159265358979 * i / n; printf "%.3f, %.3f\n", la + r * sin(a), lo + r * cos(a) }
+  }'
+}
+
+# box_lines SOUTH NORTH WEST EAST PER_SIDE: a box as criteria polygon lines, PER_SIDE vertices on
+# each side
+box_lines() {
+  awk -v s="$1" -v n="$2" -v w="$3" -v e="$4" -v k="$5" 'BEGIN {
+    for (i = 0; i < k; i++) printf "%.3f, %.3f\n", s, w + (e - w) * i / k
+    for (i = 0; i < k; i++) printf "%.3f, %.3f\n", s + (n - s) * i / k, e
+    for (i = 0; i < k; i++) printf "%.3f, %.3f\n", n, e - (e - w) * i / k
+    for (i = 0; i < k; i++) printf "%.3f, %.3f\n", n - (n - s) * i / k, w
   }'
 }
 
@@ -49,23 +79,54 @@ write_criteria() {  # KEY, then body lines on standard input
 write_criteria BNONE </dev/null
 printf '+KELD\nP010\nP150\nP300\n99999999\n' | write_criteria BIDS
 { printf '+POLY\n'; polygon_lines 45 10 0.3 20; printf '99 0\n99 0\n'; } | write_criteria BAREA
+# Every track of both inventories lies between 60 south and 66 north.
+{ printf '+POLY\n'; box_lines -80 80 -179.9 179.9 20; printf '99 0\n99 0\n'; } | write_criteria BALL80
 
 search() { "$bin/magscan" aro001 "$1" "$2" "$work"; }
 
+machine "at the start"
 cat "$big/aro001.inv" >/dev/null  # warm the page cache
 size=$(stat -c %s "$big/aro001.inv")
-a=$(best_ms cat "$big/aro001.inv")
-b=$(best_ms search BPOLY "$big")
+a_runs=() b_runs=() f_runs=()
+for _ in $(seq "${RUNS:-5}"); do
+  a_runs+=("$(one_ms cat "$big/aro001.inv")")
+  b_runs+=("$(one_ms search BPOLY "$big")")
+  f_runs+=("$(one_ms search BALL80 "$big")")
+done
+a=$(median "${a_runs[@]}")
+b=$(median "${b_runs[@]}")
+f=$(median "${f_runs[@]}")
 c=$(best_ms search BNONE "$big")
 d=$(best_ms search BIDS "$big")
 selected=$(grep -c '^P' "$work/BPOLY.mgn" || true)
+all_selected=$(grep -c '^P' "$work/BALL80.mgn" || true)
 
 echo "inventory: $big/aro001.inv, $((size / 1000000)) MB"
-echo "(a) cat to /dev/null:          $a ms"
-echo "(b) polygon search:            $b ms  ($selected surveys selected)"
+echo "(a) cat to /dev/null:          $a ms  (runs: ${a_runs[*]})"
+echo "(b) polygon search:            $b ms  ($selected surveys selected; runs: ${b_runs[*]})"
 echo "(c) search without polygons:   $c ms"
 echo "(d) identifier include list:   $d ms"
-awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio (b)/(a): %.2f (target at most 3)\n", (a > 0 ? b / a : 0) }'
+echo "(f) every track in an 80-vertex polygon: $f ms  ($all_selected surveys selected; runs: ${f_runs[*]})"
+awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio (b)/(a): %.2f (target at most 1)\n", (a > 0 ? b / a : 0) }'
+awk -v a="$a" -v f="$f" 'BEGIN { printf "ratio (f)/(a): %.2f (target at most 1.5)\n", (a > 0 ? f / a : 0) }'
+
+# The same points and polygon through a widely used program that selects points inside polygons.
+if command -v gmt >/dev/null; then
+  points=$data/big-points.f32
+  [ -f "$points" ] || "$bin/export_track_points" "$big/aro001.inv" "$points" >/dev/null
+  sed -n '/^+POLY/,/^99 0/p' "$work/BALL80.cri" | sed '1d;$d' | awk -F', ' '{ print $2, $1 }' >"$data/ball80.xy"
+  cat "$points" >/dev/null
+  # gmt writes its history file into the folder it runs in.
+  select_points() { (cd "$data" && gmt gmtselect "$points" -bi2f -bo2f -F"$data/ball80.xy" >"$data/inside.f32"); }
+  g_runs=("$(one_ms select_points)" "$(one_ms select_points)")
+  g=$(printf '%s\n' "${g_runs[@]}" | sort -n | head -1)
+  inside=$(stat -c %s "$data/inside.f32")
+  rm -f "$data/inside.f32"
+  echo "(g) gmt gmtselect -F, the points of (f) in its polygon: $g ms ($((inside / 8)) of $(($(stat -c %s "$points") / 8)) points inside; runs: ${g_runs[*]})"
+  awk -v g="$g" -v f="$f" 'BEGIN { printf "ratio (g)/(f): %.1f (target at least 10)\n", (f > 0 ? g / f : 0) }'
+else
+  echo "(g) skipped: gmt is not installed (Debian package gmt)"
+fi
 
 # Area files: define an area around the search polygon, build its area file with an AREAS run,
 # move it into the inventory folder and compare the search with and without it.
@@ -86,11 +147,21 @@ echo "    polygon search with the area file:  $with_area ms"
 echo "    the same search walking everything: $without_area ms ($same)"
 awk -v w="$with_area" -v o="$without_area" 'BEGIN { printf "    speed-up: %.1f (target at least 10)\n", (w > 0 ? o / w : o) }'
 
-if command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; then
+# Peak heap and peak memory of (b) and (f), on the small inventory and the big one.
+for key in BPOLY BALL80; do
   for folder in "$small" "$big"; do
-    rm -f "$data"/heap.*
-    heaptrack -o "$data/heap" "$bin/magscan" aro001 BPOLY "$folder" "$work" >/dev/null 2>&1 </dev/null || true
-    peak=$(heaptrack_print "$data"/heap.* 2>/dev/null | grep -m1 'peak heap memory consumption' || echo "not measured")
-    echo "heap, polygon search on $(basename "$folder"): $peak"
+    what="$key on $(basename "$folder")"
+    if command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; then
+      rm -f "$data"/heap.*
+      heaptrack -o "$data/heap" "$bin/magscan" aro001 "$key" "$folder" "$work" >/dev/null 2>&1 </dev/null || true
+      peak=$(heaptrack_print "$data"/heap.* 2>/dev/null | grep -m1 'peak heap memory consumption' || echo "not measured")
+      echo "heap (heaptrack), $what: $peak"
+    fi
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -v -o "$data/time.txt" "$bin/magscan" aro001 "$key" "$folder" "$work" >/dev/null 2>&1 </dev/null || true
+      rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$data/time.txt")
+      echo "peak memory (maximum resident set, /usr/bin/time -v), $what: ${rss:-not measured} kB"
+    fi
   done
-fi
+done
+machine "at the end"

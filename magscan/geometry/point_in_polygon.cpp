@@ -1,12 +1,9 @@
 #include "magscan/geometry/point_in_polygon.h"
 
-#include <cmath>
 #include <cstdlib>
 
 bool PointInPolygon(std::int16_t VertexCount, const Vertex* Vertices, float Lat, float Lon) {
-    float x = Lon;
-    if (VertexCount > 0 && x > 180.0f) x -= 360.0f;
-    if (VertexCount <= 0 && x < 0.0f) x += 360.0f;
+    const float x = TestedLongitude(VertexCount, Lon);
     const int n = std::abs(static_cast<int>(VertexCount));
     if (n == 0) return false;
     bool inside = false;
@@ -15,15 +12,12 @@ bool PointInPolygon(std::int16_t VertexCount, const Vertex* Vertices, float Lat,
     // too many.
     const Vertex* previous = Vertices + (n - 1);
     for (const Vertex* current = Vertices; current != Vertices + n; previous = current, ++current) {
-        if (std::fabs(static_cast<double>(previous->lat) - current->lat) <= 0.0005) continue;
+        if (TooFlatToCross(previous->lat, current->lat)) continue;
         const Vertex& lo = previous->lat < current->lat ? *previous : *current;
         const Vertex& hi = previous->lat < current->lat ? *current : *previous;
         if (!(lo.lat < Lat && Lat <= hi.lat)) continue;
         double crossing = hi.lon;
-        if (hi.lon != lo.lon) {
-            const double slope = (static_cast<double>(hi.lat) - lo.lat) / (static_cast<double>(hi.lon) - lo.lon);
-            crossing = lo.lon + (static_cast<double>(Lat) - lo.lat) / slope;
-        }
+        if (hi.lon != lo.lon) crossing = CrossingLongitude(lo.lat, lo.lon, EdgeSlope(lo, hi), Lat);
         if (crossing < x) inside = !inside;
     }
     return inside;

@@ -1,61 +1,77 @@
 #include "magscan/geometry/polygon_screen.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <limits>
 
 #include "magscan/geometry/point_in_polygon.h"
 
 namespace {
 
-// Edges flatter than this are skipped by the crossing test (0.0005 degree), with room for how
-// precisely the test computes the difference.
-constexpr float kFlatEdge = 0.001f;
-// Computed crossing longitudes stay far closer than this to the edge's own longitudes.
-constexpr float kCrossingMargin = 1.0f;
+constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
 
-// The point's longitude as the crossing test moves it for a polygon of this signed count.
-float TestedLongitude(std::int16_t count, float Lon) {
-    if (count > 0 && Lon > 180.0f) return Lon - 360.0f;
-    if (count <= 0 && Lon < 0.0f) return Lon + 360.0f;
-    return Lon;
+// The smallest stored value in [low, high] at which `reached` holds, or high + 1; `reached` never
+// goes from true back to false over the range. StoredDegrees keeps the order of its argument, so
+// every condition below on a stored value's degrees is such a predicate.
+template <typename Predicate>
+std::int64_t FirstStored(std::int64_t low, std::int64_t high, Predicate reached) {
+    std::int64_t lo = low, hi = high + 1;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (reached(static_cast<std::int32_t>(mid))) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
 }
 
 }  // namespace
 
 PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
     polygons_.reserve(polygons.size());
-    for (const AreaPolygon& polygon : polygons) polygons_.push_back(Envelope(polygon));
-}
-
-PolygonScreen::Polygon PolygonScreen::Envelope(const AreaPolygon& area) {
-    const Vertex* vertices = area.vertices.data();
-    Polygon polygon{area.count(), vertices, INFINITY, -INFINITY, INFINITY, -INFINITY, true};
-    const int n = static_cast<int>(area.vertices.size());
-    for (int i = 0; i < n; ++i) {
-        const float lat = vertices[i].lat;
-        const float lon = vertices[i].lon;
-        polygon.min_lat = std::min(polygon.min_lat, lat);
-        polygon.max_lat = std::max(polygon.max_lat, lat);
-        polygon.min_lon = std::min(polygon.min_lon, lon);
-        polygon.max_lon = std::max(polygon.max_lon, lon);
-        const float next_lat = vertices[(i + 1) % n].lat;
-        const float rise = std::fabs(lat - next_lat);
-        if (rise != 0.0f && rise <= kFlatEdge) polygon.even_crossings = false;
+    for (const AreaPolygon& polygon : polygons) {
+        polygons_.push_back(Indexed(polygon));
+        const StoredRange& lat = polygons_.back().lat;
+        if (lat.first > lat.last) continue;
+        any_lat_.first = any_lat_.first > any_lat_.last ? lat.first : std::min(any_lat_.first, lat.first);
+        any_lat_.last = std::max(any_lat_.last, lat.last);
     }
-    return polygon;
 }
 
-bool PolygonScreen::Holds(const Polygon& polygon, float Lat, float Lon) {
-    if (!(Lat > polygon.min_lat && Lat <= polygon.max_lat)) return false;
-    const float x = TestedLongitude(polygon.count, Lon);
-    if (x < polygon.min_lon - kCrossingMargin) return false;
-    if (polygon.even_crossings && x > polygon.max_lon + kCrossingMargin) return false;
-    return PointInPolygon(polygon.count, polygon.vertices, Lat, Lon);
+PolygonScreen::Polygon PolygonScreen::Indexed(const AreaPolygon& area) {
+    Polygon polygon{BandedPolygon(area), {}, {}, {}};
+    const BandedPolygon& test = polygon.test;
+    auto range = [](std::int64_t first, std::int64_t last) {
+        StoredRange r;
+        if (first > last) return r;
+        r.first = static_cast<std::int32_t>(first);
+        r.last = static_cast<std::int32_t>(last);
+        return r;
+    };
+
+    polygon.lat = range(FirstStored(kLowest, kHighest, [&](std::int32_t v) { return StoredDegrees(v) > test.min_lat(); }),
+                        FirstStored(kLowest, kHighest, [&](std::int32_t v) { return StoredDegrees(v) > test.max_lat(); }) - 1);
+
+    // The test moves longitudes above 180 west by 360 against an unwrapped polygon, and negative ones
+    // east by 360 against a wrapped one; on each side of that step the tested longitude grows with
+    // the stored value.
+    const std::int64_t step = test.count() > 0
+        ? FirstStored(kLowest, kHighest, [](std::int32_t v) { return StoredDegrees(v) > 180.0f; })
+        : FirstStored(kLowest, kHighest, [](std::int32_t v) { return StoredDegrees(v) >= 0.0f; });
+    auto within_envelope = [&](std::int64_t low, std::int64_t high) {
+        auto tested = [&](std::int32_t v) { return TestedLongitude(test.count(), StoredDegrees(v)); };
+        const std::int64_t first = FirstStored(low, high, [&](std::int32_t v) { return tested(v) >= test.west(); });
+        const std::int64_t last = test.closed_east()
+            ? FirstStored(low, high, [&](std::int32_t v) { return tested(v) > test.east(); }) - 1
+            : high;
+        return range(first, last);
+    };
+    polygon.lon_moved = test.count() > 0 ? within_envelope(step, kHighest) : within_envelope(kLowest, step - 1);
+    polygon.lon_kept = test.count() > 0 ? within_envelope(kLowest, step - 1) : within_envelope(step, kHighest);
+    return polygon;
 }
 
 bool PolygonScreen::holds(float Lat, float Lon) const {
     for (const Polygon& polygon : polygons_)
-        if (Holds(polygon, Lat, Lon)) return true;
+        if (polygon.test.holds(Lat, Lon)) return true;
     return false;
 }

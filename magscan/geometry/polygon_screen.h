@@ -1,32 +1,56 @@
 #pragma once
-// The criteria polygons viewed in place, each with an envelope that settles most track points
-// without the crossing-number test. The envelope answers only where the test itself cannot say
-// "inside": outside the polygon's latitude band no edge counts, west of every vertex no crossing
-// lies left of the point, and east of every vertex all crossings do, which is an even number
-// unless an edge too flat for the test (but not level) spans the point's latitude.
+// The criteria polygons, each indexed once (BandedPolygon), for the one question the walk asks of
+// every track point: does any polygon hold it? A point stored as the inventory stores it is first
+// held against each polygon's envelope in its stored whole numbers, so that the many points far from
+// every polygon are settled without converting them.
 #include <cstdint>
 #include <vector>
 
 #include "magscan/geometry/area_polygon.h"
+#include "magscan/geometry/banded_polygon.h"
+
+// Track points store latitude and longitude as whole numbers of ten-thousandths of a degree; this is
+// the single-precision value the point test takes.
+inline float StoredDegrees(std::int32_t stored) { return static_cast<float>(stored) / 10000.0f; }
 
 class PolygonScreen {
 public:
-    // Views the polygons in place: they must outlive the screen.
+    // Copies what it needs: the polygons need not outlive the screen.
     explicit PolygonScreen(const std::vector<AreaPolygon>& polygons);
 
     // Whether the point lies inside any polygon; the polygons are tried in their stored order.
     bool holds(float Lat, float Lon) const;
+    // The same for a point given as stored: holds(StoredDegrees(lat), StoredDegrees(lon)). Inline,
+    // since the walk asks it of every track point.
+    bool holds_stored(std::int32_t lat, std::int32_t lon) const;
     int polygon_count() const { return static_cast<int>(polygons_.size()); }
 
 private:
-    struct Polygon {
-        std::int16_t count;
-        const Vertex* vertices;
-        float min_lat, max_lat, min_lon, max_lon;
-        bool even_crossings;
+    // Stored values first..last (none when last < first).
+    struct StoredRange {
+        std::int32_t first = 1, last = 0;
+        bool contains(std::int32_t value) const { return (value >= first) & (value <= last); }
     };
-    static Polygon Envelope(const AreaPolygon& polygon);
-    static bool Holds(const Polygon& polygon, float Lat, float Lon);
+    struct Polygon {
+        BandedPolygon test;
+        StoredRange lat;
+        // The longitudes whose tested longitude lies in the envelope: one range on each side of
+        // where the test moves a longitude by 360 degrees.
+        StoredRange lon_moved, lon_kept;
+    };
+    static Polygon Indexed(const AreaPolygon& polygon);
 
     std::vector<Polygon> polygons_;
+    StoredRange any_lat_;  // the latitudes of every polygon's range together
 };
+
+inline bool PolygonScreen::holds_stored(std::int32_t lat, std::int32_t lon) const {
+    if (!any_lat_.contains(lat)) return false;
+    for (const Polygon& polygon : polygons_) {
+        if (!polygon.lat.contains(lat)) continue;
+        if (!(polygon.lon_kept.contains(lon) | polygon.lon_moved.contains(lon))) continue;
+        // The ranges above are the test's envelope, in stored whole numbers.
+        if (polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
+    }
+    return false;
+}

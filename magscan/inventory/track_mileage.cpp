@@ -10,46 +10,86 @@ namespace {
 
 using namespace inventory_layout;
 
-// The fields of one point record, read in place.
-struct PointView {
-    const std::uint8_t* bytes;
-    const std::uint8_t* code() const { return bytes + kPointCodeByte; }
-    bool ends_track() const { return std::memcmp(code(), "999999", kPointCodeLength) == 0; }
-    std::int16_t stretch() const { return little_endian::i2(bytes + kStretchByte); }
-    float lat() const { return static_cast<float>(little_endian::i4(bytes + kLatitudeByte)) / 10000.0f; }
-    float lon() const { return static_cast<float>(little_endian::i4(bytes + kLongitudeByte)) / 10000.0f; }
-    std::int32_t record() const { return little_endian::i4(bytes + kRecordNumberByte); }
-    // Digit j (1..6) of the point code says whether component j-1 was observed on this stretch.
-    bool observed(int digit) const { return code()[digit - 1] == '2' || code()[digit - 1] == '3'; }
-};
+bool EndsTrack(const std::uint8_t* point) { return std::memcmp(point + kPointCodeByte, "999999", kPointCodeLength) == 0; }
 
-void AddStretch(const PointView& point, std::array<float, 6>& slots) {
-    const float miles = static_cast<float>(point.stretch()) / 10.0f;
-    slots[0] += miles;
-    for (int j = 2; j <= 6; ++j)
-        if (point.observed(j)) slots[j - 1] += miles;
-}
+// Digit j (1..6) of the point code is '2' or '3' where component j-1 was observed on the stretch
+// that ends at the point: its miles count in slot j.
+bool Observed(std::uint8_t digit) { return (digit | 1) == '3'; }
+
+// The six sums, one variable each: as an array they would be packed into vector registers and
+// unpacked again for every point.
+struct Sums {
+    float nav, c1, c2, c3, c4, c5;
+    void add(const std::uint8_t* code, float miles) {
+        nav += miles;
+        if (Observed(code[1])) c1 += miles;
+        if (Observed(code[2])) c2 += miles;
+        if (Observed(code[3])) c3 += miles;
+        if (Observed(code[4])) c4 += miles;
+        if (Observed(code[5])) c5 += miles;
+    }
+};
 
 }  // namespace
 
 bool TrackMeasure::take(const std::uint8_t* points, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-        const PointView point{points + i * kRecordLength};
-        if (point.ends_track()) return true;
-        ++taken_;
-        if (screen_.holds(point.lat(), point.lon())) {
-            AddStretch(point, result_.slots);
-            if (!first_set_) {
-                result_.first_record = taken_ == 1 ? point.record() : remembered_;
-                first_set_ = true;
+    const std::uint8_t* const end = points + count * kRecordLength;
+    const std::uint8_t* batch = points;
+    std::array<bool, kBatch> inside;
+    while (batch != end) {
+        // The points are tested a batch at a time, before their stretches are added up: the sums
+        // then stay in registers, which a call to the test would have to save for every point.
+        std::size_t n = 0;
+        for (const std::uint8_t* point = batch; n < kBatch && point != end; ++n, point += kRecordLength) {
+            if (EndsTrack(point)) {
+                tally(batch, inside.data(), n);
+                return true;
             }
-            result_.last_record = point.record();
-            inside_ = true;
-        } else {
-            if (inside_) result_.last_record = point.record();
-            remembered_ = point.record();
-            inside_ = false;
+            inside[n] = screen_.holds_stored(little_endian::i4(point + kLatitudeByte),
+                                             little_endian::i4(point + kLongitudeByte));
         }
+        tally(batch, inside.data(), n);
+        batch += static_cast<std::ptrdiff_t>(n) * kRecordLength;
     }
     return false;
+}
+
+void TrackMeasure::tally(const std::uint8_t* points, const bool* inside, std::size_t count) {
+    bool was_inside = inside_, first_set = first_set_;
+    std::int32_t remembered = remembered_;
+    std::int32_t first_record = result_.first_record, last_record = result_.last_record;
+    std::array<float, 6>& slots = result_.slots;
+    Sums sums{slots[0], slots[1], slots[2], slots[3], slots[4], slots[5]};
+    // Stretches seldom change along a track, so their miles are worked out again only when they do.
+    std::int16_t stretch = 0;
+    float miles = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* point = points + i * kRecordLength;
+        const std::int32_t record = little_endian::i4(point + kRecordNumberByte);
+        if (inside[i]) {
+            if (const std::int16_t stored = little_endian::i2(point + kStretchByte); stored != stretch) {
+                stretch = stored;
+                miles = static_cast<float>(stored) / 10.0f;
+            }
+            sums.add(point + kPointCodeByte, miles);
+            if (!first_set) {
+                // The track's first point opens the range itself.
+                first_record = taken_ == 0 && i == 0 ? record : remembered;
+                first_set = true;
+            }
+            last_record = record;
+            was_inside = true;
+        } else {
+            if (was_inside) last_record = record;
+            remembered = record;
+            was_inside = false;
+        }
+    }
+    taken_ += static_cast<std::int64_t>(count);
+    inside_ = was_inside;
+    first_set_ = first_set;
+    remembered_ = remembered;
+    result_.first_record = first_record;
+    result_.last_record = last_record;
+    slots = {sums.nav, sums.c1, sums.c2, sums.c3, sums.c4, sums.c5};
 }

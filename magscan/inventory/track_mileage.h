@@ -3,6 +3,7 @@
 // records that covers them. The track's 24-byte point records are taken in place, in as many
 // pieces as the reader hands them over.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class PolygonScreen;
@@ -25,6 +26,10 @@ public:
     std::int64_t points_taken() const { return taken_; }
 
 private:
+    static constexpr std::size_t kBatch = 256;
+    // Adds up the stretches of `count` points, of which inside[i] says whether point i is held.
+    void tally(const std::uint8_t* points, const bool* inside, std::size_t count);
+
     const PolygonScreen& screen_;
     TrackMileage result_;
     std::int64_t taken_ = 0;

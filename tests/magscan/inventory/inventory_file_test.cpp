@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cmath>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/inventory_codec.h"
+#include "magscan/inventory/little_endian.h"
 #include "tests/support/temp_folder.h"
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/inventory_writer.h"
@@ -393,6 +395,45 @@ TEST(InventoryFile, HydInventoryOpensWithTwelveByteRecordsAndReadsItsHeader) {
     EXPECT_EQ(header.loc1st, 2);
     EXPECT_EQ(header.version, 40);
     EXPECT_EQ(header.DateSorted, 19980101);
+}
+
+// Records that each hold their own number, for following reads through the buffers.
+std::vector<std::uint8_t> NumberedRecords(std::int32_t count) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * 24);
+    for (std::int32_t r = 1; r <= count; ++r)
+        for (int k = 0; k < 6; ++k) little_endian::put_i4(bytes.data() + (r - 1) * 24 + 4 * k, r * 8 + k);
+    return bytes;
+}
+
+// A walk's reads: block heads, and tracks streamed from them, some short, some longer than any
+// buffer, some read only in part (as when a polygon search moves on), going forward and back.
+TEST(InventoryFile, TracksStreamTheirRecordsAsStoredWhereverTheWalkGoes) {
+    constexpr std::int32_t kRecords = 60000;
+    InventoryFile inventory;
+    inventory.open_bytes("numbered.inv", NumberedRecords(kRecords), 24);
+    struct Step {
+        std::int32_t location;
+        std::int64_t records;  // track records to read from L+91
+    };
+    const Step walk[] = {
+        {2, 5},       {98, 300},   {489, 25000}, {25580, 90},  {25761, 1},  {25853, 11000},
+        {36944, 10},  {100, 200},  {50000, 9000}, {59000, 1000}, {30000, 20}, {2, 59998},
+    };
+    for (const Step& step : walk) {
+        SCOPED_TRACE(step.location);
+        EXPECT_EQ(inventory.read_block_head(step.location).numbers[1], step.location * 8 + 1);
+        std::int64_t record = step.location + 91;
+        const std::int64_t end = std::min<std::int64_t>(record + step.records, kRecords + 1);
+        while (record < end) {
+            const InventoryFile::RecordRun run = inventory.track_records(record);
+            ASSERT_GT(run.count, 0) << record;
+            for (std::int64_t k = 0; k < run.count && record + k < end; ++k)
+                ASSERT_EQ(little_endian::i4(run.data + k * 24 + 20), (record + k) * 8 + 5) << record + k;
+            record += run.count;
+        }
+    }
+    EXPECT_EQ(inventory.track_records(kRecords + 1).count, 0);
+    EXPECT_EQ(inventory.track_records(kRecords).count, 1);
 }
 
 TEST(InventoryFile, MissingFileDoesNotOpen) {

@@ -1,0 +1,153 @@
+#include "magscan/geometry/banded_polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "magscan/geometry/point_in_polygon.h"
+#include "magscan/geometry/polygon_screen.h"
+#include "tests/magscan/support/polygon_shapes.h"
+
+using test_support::MakePolygon;
+using test_support::PointSampler;
+using test_support::Shape;
+
+namespace {
+
+struct ShapeCase {
+    Shape shape;
+    int vertices;
+};
+
+const ShapeCase kShapes[] = {
+    {Shape::Convex, 3},          {Shape::Convex, 4},         {Shape::Convex, 20},   {Shape::Convex, 999},
+    {Shape::Concave, 5},         {Shape::Concave, 80},       {Shape::Concave, 999}, {Shape::Spiral, 7},
+    {Shape::Spiral, 60},         {Shape::Spiral, 999},       {Shape::Comb, 4},      {Shape::Comb, 23},
+    {Shape::Comb, 999},          {Shape::AcrossDateLine, 3}, {Shape::AcrossDateLine, 20},
+    {Shape::AcrossDateLine, 999}, {Shape::Tangled, 7},         {Shape::Tangled, 80},  {Shape::Tangled, 999},
+};
+
+// Points per shape: enough to meet every kind of delicate point many times, few enough for the
+// sanitizer build. The benchmark folder's agreement run takes ten million per shape.
+constexpr int kPoints = 20000;
+
+std::string Where(const std::string& name, float lat, float lon) {
+    std::ostringstream text;
+    text << name << " at " << std::setprecision(9) << lat << ", " << lon;
+    return text.str();
+}
+
+std::string NameOf(const ShapeCase& c) { return std::string(test_support::ShapeName(c.shape)) + " of " + std::to_string(c.vertices); }
+
+// Compares the index with the plain test on the sampler's points and on every vertex; returns how
+// many of the sampled points the plain test finds inside.
+int ExpectAgreement(const AreaPolygon& polygon, const std::string& name, int points) {
+    const BandedPolygon banded(polygon);
+    PointSampler sampler(polygon, 11);
+    int inside = 0;
+    for (int i = 0; i < points; ++i) {
+        const auto [lat, lon] = sampler.next();
+        const bool expected = PointInPolygon(polygon, lat, lon), got = banded.holds(lat, lon);
+        EXPECT_EQ(got, expected) << Where(name, lat, lon);
+        if (got != expected) break;
+        inside += expected;
+    }
+    for (const Vertex& v : polygon.vertices)
+        EXPECT_EQ(banded.holds(v.lat, v.lon), PointInPolygon(polygon, v.lat, v.lon)) << Where(name, v.lat, v.lon);
+    return inside;
+}
+
+// Eighteen edges from latitude 0 to 72 get 72 bands of one degree each, so the bands' floors are
+// the whole degrees; eight teeth rise from latitude 10, where their edges are too many to check one
+// by one and begin exactly on a band's floor.
+AreaPolygon Saw() {
+    AreaPolygon saw;
+    saw.vertices.push_back({0, 0});
+    for (int i = 0; i < 8; ++i) {
+        saw.vertices.push_back({72, 2.0f * i + 0.5f});
+        saw.vertices.push_back({10, 2.0f * i + 1});
+    }
+    saw.vertices.push_back({1, 16});
+    return saw;
+}
+
+}  // namespace
+
+TEST(BandedPolygon, AgreesWithTheCrossingTestOnEveryShape) {
+    for (const ShapeCase& c : kShapes) {
+        const int inside = ExpectAgreement(MakePolygon(c.shape, c.vertices), NameOf(c), kPoints);
+        // Both answers must be common among the points, or the agreement would say little.
+        EXPECT_GT(inside, kPoints / 20) << NameOf(c);
+        EXPECT_LT(inside, kPoints - kPoints / 20) << NameOf(c);
+    }
+}
+
+TEST(BandedPolygon, AgreesOnPolygonsTheIndexCannotSimplyBand) {
+    auto polygon = [](std::vector<Vertex> vertices, bool wrapped = false) {
+        AreaPolygon p;
+        p.vertices = std::move(vertices);
+        p.wrapped = wrapped;
+        return p;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        AreaPolygon polygon;
+    } cases[] = {
+        {"every edge level", polygon({{10, 0}, {10, 5}, {10, 9}})},
+        {"every edge too flat to count", polygon({{10, 0}, {10.0004f, 5}, {10.0002f, 9}})},
+        {"a sliver just tall enough, far from the equator", polygon({{80, 0}, {80.0006f, 0.5f}, {80, 1}})},
+        {"a vertex that is no number", polygon({{10, 0}, {nan, 5}, {20, 5}, {20, 0}})},
+        {"an infinite vertex", polygon({{10, 0}, {10, INFINITY}, {20, 5}})},
+        {"vertices far off the globe", polygon({{-3e30f, -1e35f}, {2e36f, 7}, {1e-30f, 3e38f}})},
+        {"a wrapped polygon with a negative longitude left in it", polygon({{10, 170}, {10, -175}, {20, 190}}, true)},
+        {"two vertices", polygon({{10, 0}, {20, 5}})},
+        {"a saw whose teeth stand on band floors", Saw()},
+    };
+    for (const auto& c : cases) ExpectAgreement(c.polygon, c.name, kPoints);
+
+    const BandedPolygon none(AreaPolygon{});
+    EXPECT_FALSE(none.holds(0, 0));
+    EXPECT_FALSE(none.holds(nan, nan));
+}
+
+TEST(BandedPolygon, PointsThatAreNoNumbersOrInfiniteAreOutsideAsInTheCrossingTest) {
+    const AreaPolygon polygon = MakePolygon(Shape::Comb, 41);  // its too-flat tops leave crossings unpaired
+    const BandedPolygon banded(polygon);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lats[] = {nan, INFINITY, -INFINITY, 32, 34, 34.0004f, 33.99f};
+    const float lons[] = {nan, INFINITY, -INFINITY, -30, 1000};
+    for (float lat : lats)
+        for (float lon : lons)
+            EXPECT_EQ(banded.holds(lat, lon), PointInPolygon(polygon, lat, lon)) << Where("comb", lat, lon);
+}
+
+TEST(PolygonScreen, StoredPointsGetTheAnswerOfTheirDegrees) {
+    for (const ShapeCase& c : kShapes) {
+        const AreaPolygon polygon = MakePolygon(c.shape, c.vertices);
+        const PolygonScreen screen({polygon});
+        PointSampler sampler(polygon, 5);
+        for (int i = 0; i < kPoints; ++i) {
+            const auto [lat, lon] = sampler.next_stored();
+            const bool expected = PointInPolygon(polygon, StoredDegrees(lat), StoredDegrees(lon));
+            ASSERT_EQ(screen.holds_stored(lat, lon), expected) << NameOf(c) << " at stored " << lat << ", " << lon;
+        }
+    }
+    // The stored values at the ends of their range, against polygons reaching the ends of the globe.
+    const std::vector<AreaPolygon> wide = {MakePolygon(Shape::AcrossDateLine, 9),
+                                           {{{-90, -180}, {90, -180}, {90, 180}, {-90, 180}}, false},
+                                           {{{-90, 0}, {90, 0}, {90, 360}, {-90, 360}}, true}};
+    const std::int32_t ends[] = {std::numeric_limits<std::int32_t>::min(), -1800001, -1800000, -1, 0, 1,
+                                 1800000, 1800001, 3600000, std::numeric_limits<std::int32_t>::max()};
+    for (const AreaPolygon& polygon : wide) {
+        const PolygonScreen screen({polygon});
+        for (std::int32_t lat : ends)
+            for (std::int32_t lon : ends)
+                EXPECT_EQ(screen.holds_stored(lat, lon), PointInPolygon(polygon, StoredDegrees(lat), StoredDegrees(lon)))
+                    << "stored " << lat << ", " << lon;
+    }
+}
