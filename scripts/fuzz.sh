@@ -47,7 +47,10 @@ run_target() {
               -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/$target-")
   [ -f "$dict" ] && args+=(-dict="$dict")
   mkdir -p "$corpus"
-  if nice -n 19 "$build_dir/fuzz/fuzz_$target" "${args[@]}" "$corpus" "$seeds" >"$logs/$target.log" 2>&1; then
+  # The outer limit ends a run whose own time limit cannot act (a library stuck in a lock while
+  # libFuzzer reports a slow input).
+  if timeout -k 10 $((seconds + 2 * timeout + 60)) nice -n 19 "$build_dir/fuzz/fuzz_$target" "${args[@]}" \
+      "$corpus" "$seeds" >"$logs/$target.log" 2>&1; then
     echo "$target: $(grep -E '^stat::number_of_executed_units' "$logs/$target.log" | awk '{print $2}') runs," \
       "$(grep -E '^#[0-9]+.*(cov|DONE)' "$logs/$target.log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+')"
   else
