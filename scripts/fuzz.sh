@@ -41,10 +41,12 @@ run_target() {
   local dict="tests/fuzz/dict/$target.dict"
   # GDAL looks a coordinate reference system named in a file up in PROJ's database, which can take
   # many seconds on a busy machine under the sanitizers: that target gets longer per input.
-  local timeout=10
-  [ "$target" = vector_polygons ] && timeout=60
+  # GEOS, which GDAL joins polygons with, leaks a little on some inputs: leaks are not looked for
+  # there.
+  local timeout=10 leaks=1
+  [ "$target" = vector_polygons ] && timeout=60 leaks=0
   local args=(-max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=1024
-              -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/$target-")
+              -max_len=16384 -detect_leaks="$leaks" -print_final_stats=1 -artifact_prefix="$findings/$target-")
   [ -f "$dict" ] && args+=(-dict="$dict")
   mkdir -p "$corpus"
   # The outer limit ends a run whose own time limit cannot act (a library stuck in a lock while
