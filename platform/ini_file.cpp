@@ -5,10 +5,12 @@
 namespace platform {
 namespace {
 
+// Carriage returns count as blanks: a faulty copy can leave them between a value and its blanks
+// ("v \r\r \r\n"), and a value that kept one would lose it when written and read again.
 std::string_view strip(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
+    const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "magscan/format/fixed_format.h"
 #include "tools/lib/criteria_text.h"
 #include "tools/vector/vector_polygons.h"
 
@@ -67,31 +66,6 @@ bool WholeFile(const criteria_tool::CriteriaHead& head) {
     return !head.key.empty() || !head.title.empty() || !head.data_base.empty() || !head.data_base_name.empty();
 }
 
-std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<criteria_tool::Ring>& rings) {
-    if (rings.size() > criteria_tool::kMaxPolygons)
-        throw builder::InputError("the file holds " + std::to_string(rings.size()) + " polygons; a criteria file holds " +
-                                  std::to_string(criteria_tool::kMaxPolygons));
-    std::vector<criteria_tool::CriteriaPolygon> polygons;
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        const std::size_t number = i + 1;
-        criteria_tool::CriteriaPolygon polygon = criteria_tool::CriteriaFormOf(rings[i], number);
-        if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon)) {
-            const std::size_t before = polygon.vertices.size();
-            const auto simple = vector_tools::SimplifyToFit(polygon.vertices, criteria_tool::MaxVertices(polygon));
-            polygon = criteria_tool::CriteriaFormOf(simple.ring, number);
-            if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon))
-                throw builder::InputError("polygon " + std::to_string(number) + " cannot be simplified to " +
-                                          std::to_string(criteria_tool::MaxVertices(polygon)) + " vertices");
-            const std::string tolerance = fixed::F(simple.tolerance, 14, 6);
-            std::cerr << "polygon " << number << ": " << before << " vertices simplified to " << polygon.vertices.size()
-                      << " within a tolerance of " << tolerance.substr(tolerance.find_first_not_of(' '))
-                      << " degrees\n";
-        }
-        polygons.push_back(std::move(polygon));
-    }
-    return polygons;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +76,7 @@ int main(int argc, char** argv) {
     }
     try {
         const Arguments parsed = parse(args);
-        const auto polygons = CriteriaPolygons(vector_tools::ReadPolygonRings(parsed.path, parsed.read, std::cerr));
+        const auto polygons = vector_tools::CriteriaPolygons(vector_tools::ReadPolygonRings(parsed.path, parsed.read, std::cerr), std::cerr);
         const auto lines = WholeFile(parsed.head) ? criteria_tool::CriteriaFileLines(parsed.head, polygons)
                                                   : criteria_tool::PolyGroupLines(polygons);
         for (const auto& line : lines) std::cout << line << '\n';

@@ -6,6 +6,7 @@
 #include "magscan/format/fixed_columns.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/format/search_error.h"
+#include "magscan/geometry/vertex_bounds.h"
 
 namespace {
 
@@ -44,6 +45,17 @@ public:
         const auto value = columns.fixed_point(first, last, 3);
         if (!value) fail(NoNumber(first, last), file_.line_number());
         return static_cast<float>(*value);
+    }
+    // Implied decimals let a field hold more than its columns can be written with ("1111000"
+    // reads 1111.000), so only a point on the globe is taken.
+    void on_the_globe(float lat, float lon) {
+        if (const auto problem = VertexOffTheGlobe(lat, lon)) fail(*problem, file_.line_number());
+    }
+    // A box is on the globe or empty (the latitudes -99 and 99 the search starts a box with).
+    void box_on_the_globe(const BoundingBox& box) {
+        if (box.MaxLat == BoundingBox{}.MaxLat && box.MinLat == BoundingBox{}.MinLat) return;
+        on_the_globe(box.MaxLat, box.West);
+        on_the_globe(box.MinLat, box.East);
     }
 
 private:
@@ -179,6 +191,7 @@ ResultsFileContent ReadResultsFile(TextInput& file, Family family) {
             const std::string line = lines.required("its last polygon record");
             const FixedColumns columns(line);
             area.vertices.push_back({lines.degrees(columns, 1, 7), lines.degrees(columns, 8, 15)});
+            lines.on_the_globe(area.vertices.back().lat, area.vertices.back().lon);
             const std::int32_t count = lines.integer(columns, 19, 21);
             area.wrapped = count < 0;
             if (lines.integer(columns, 22, 24) == std::abs(count)) break;
@@ -196,6 +209,7 @@ ResultsFileContent ReadResultsFile(TextInput& file, Family family) {
                 box->MinLat = lines.degrees(boxes, first + 7, first + 13);
                 box->West = lines.degrees(boxes, first + 14, first + 21);
                 box->East = lines.degrees(boxes, first + 22, first + 29);
+                lines.box_on_the_globe(*box);
             }
             content.has_trailer = true;
             break;

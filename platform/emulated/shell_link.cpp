@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/text_encoding.h"
+
 namespace platform {
 namespace {
 
@@ -298,13 +300,15 @@ private:
     std::string_view bytes_;
 };
 
-// A text of the link information: its Unicode copy where the block has one, else its ANSI copy.
+// A text of the link information: its Unicode copy where the block has one, else its ANSI copy,
+// read as Latin-1 so that every text handed back is UTF-8.
 std::optional<std::string> info_text(const ByteReader& info, std::uint32_t ansi_offset, std::uint32_t unicode_offset) {
     if (unicode_offset != 0) {
         const auto text = info.unicode_z(unicode_offset);
         return text ? std::optional<std::string>(utf16_to_utf8(*text)) : std::nullopt;
     }
-    return info.ansi_z(ansi_offset);
+    const auto text = info.ansi_z(ansi_offset);
+    return text ? std::optional<std::string>(latin1_to_utf8(*text)) : std::nullopt;
 }
 
 std::optional<std::string> network_target(const ByteReader& info, std::uint32_t network_offset,
@@ -384,7 +388,7 @@ std::optional<ShellLinkContents> decode_shell_link(std::string_view bytes) {
         const auto count = reader.u16(at);
         if (!count || !reader.has(at + 2, unit * *count)) return std::nullopt;
         const std::string text = unit == 2 ? utf16_to_utf8(*reader.unicode(at + 2, *count))
-                                           : std::string(bytes.substr(at + 2, *count));
+                                           : latin1_to_utf8(bytes.substr(at + 2, *count));
         if (bit == kHasName) contents.description = text;
         if (bit == kHasRelativePath && !(flags & kHasLinkInfo)) contents.target = text;
         at += 2 + unit * *count;

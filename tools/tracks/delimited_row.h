@@ -2,6 +2,7 @@
 // Lines of delimited text (CSV, TSV) split into fields. A field that begins with a double quote
 // runs to its closing quote, delimiters and doubled quotes ("") inside it included.
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ public:
 
 private:
     std::vector<std::string_view> fields_;
-    std::vector<std::string> unquoted_;  // quoted fields that held doubled quotes
+    // Quoted fields that held doubled quotes. A deque, because the fields view these strings: a
+    // vector would move them (and the text of short strings with them) when it grows.
+    std::deque<std::string> unquoted_;
 };
 
 // The delimiter of a header line: tab, else semicolon when the line holds no comma, else comma.

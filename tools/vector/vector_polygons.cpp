@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "magscan/format/fixed_format.h"
 #include "tools/vector/gdal_session.h"
 
 namespace vector_tools {
@@ -209,6 +210,30 @@ Simplification SimplifyToFit(const Ring& ring, std::size_t max_vertices) {
         }
     }
     return {std::move(*best), enough};
+}
+
+std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<Ring>& rings, std::ostream& notes) {
+    if (rings.size() > criteria_tool::kMaxPolygons)
+        throw InputError("the file holds " + std::to_string(rings.size()) + " polygons; a criteria file holds " +
+                         std::to_string(criteria_tool::kMaxPolygons));
+    std::vector<criteria_tool::CriteriaPolygon> polygons;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const std::size_t number = i + 1;
+        criteria_tool::CriteriaPolygon polygon = criteria_tool::CriteriaFormOf(rings[i], number);
+        if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon)) {
+            const std::size_t before = polygon.vertices.size();
+            const auto simple = SimplifyToFit(polygon.vertices, criteria_tool::MaxVertices(polygon));
+            polygon = criteria_tool::CriteriaFormOf(simple.ring, number);
+            if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon))
+                throw InputError("polygon " + std::to_string(number) + " cannot be simplified to " +
+                                 std::to_string(criteria_tool::MaxVertices(polygon)) + " vertices");
+            const std::string tolerance = fixed::F(simple.tolerance, 14, 6);
+            notes << "polygon " << number << ": " << before << " vertices simplified to " << polygon.vertices.size()
+                  << " within a tolerance of " << tolerance.substr(tolerance.find_first_not_of(' ')) << " degrees\n";
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    return polygons;
 }
 
 }  // namespace vector_tools

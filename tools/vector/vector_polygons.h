@@ -33,4 +33,11 @@ struct Simplification {
 // at most max_vertices vertices. Throws builder::InputError when no tolerance does.
 Simplification SimplifyToFit(const criteria_tool::Ring& ring, std::size_t max_vertices);
 
+// The rings in the form of criteria polygons, numbered from 1; a ring with more vertices than a
+// criteria polygon holds is simplified to fit, and the tolerance used is reported on `notes`.
+// Throws builder::InputError for more polygons than a criteria file holds and for a ring that
+// cannot be put into the form or simplified enough.
+std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<criteria_tool::Ring>& rings,
+                                                             std::ostream& notes);
+
 }  // namespace vector_tools

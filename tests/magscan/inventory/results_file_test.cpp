@@ -130,6 +130,15 @@ TEST(ReadResultsFile, ALineOffItsLayoutIsAnErrorNamingFileAndLine) {
         {{ResultsHeaderLine(0), survey.substr(0, 17) + "   x12" + survey.substr(23)},
          "ERROR in results file PREV01.mgn line 2: columns 18-24 hold no number"},
         {{ResultsHeaderLine(0), "99999999 99999999", " 4x.000"}, "ERROR in results file PREV01.mgn line 3: columns 1-7 hold no number"},
+        // Implied decimals: digits without a point read as a value no F7.3 field can be written with.
+        {{ResultsHeaderLine(1), "1111000 -20.000  1  1  1"},
+         "ERROR in results file PREV01.mgn line 2: latitude 1111.000 lies beyond +-90"},
+        {{ResultsHeaderLine(0), "99999999 99999999",
+          " 31.000-15.000  30.000 195.000    0    01111000  0.000   0.202  60.115"},
+         "ERROR in results file PREV01.mgn line 3: latitude 1111.000 lies beyond +-90"},
+        {{ResultsHeaderLine(0), "99999999 99999999",
+          " 31.000-15.000  30.000 400.000    0    0-99.000 99.000   0.000   0.000"},
+         "ERROR in results file PREV01.mgn line 3: longitude 400.000 lies outside -180..360"},
     };
     for (const auto& c : cases) {
         TextInput file = Text(c.lines);

@@ -55,6 +55,20 @@ TEST(ShellLink, BytesOutsideUtf8AreReadAsLatin1) {
     EXPECT_EQ(contents->description, "d\xC3\xA9");
 }
 
+// Links written by other tools may carry their texts in ANSI only (no Unicode flag, no Unicode
+// copies in the link information); those texts come back as UTF-8 as well.
+TEST(ShellLink, AnsiTextsReadBackAsUtf8) {
+    std::string header = platform::encode_shell_link("x", "", 3).substr(0, 0x4C);
+    header[20] = 0x04 | 0x08;  // name and relative path, in ANSI
+    header[21] = header[22] = header[23] = '\0';
+    auto counted = [](std::string text) { return std::string{static_cast<char>(text.size()), '\0'} + text; };
+    const std::string ansi = header + counted("Caf\xE9") + counted("Donn\xE9" "es\\\xA3.exe") + std::string(4, '\0');
+    const auto contents = platform::decode_shell_link(ansi);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->description, "Caf\xC3\xA9");
+    EXPECT_EQ(contents->target, "Donn\xC3\xA9" "es\\\xC2\xA3.exe");
+}
+
 TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
     const std::string whole = platform::encode_shell_link("C:\\TALVEN\\Talven.exe", "TALVEN Search", 3);
     EXPECT_FALSE(platform::decode_shell_link(""));
