@@ -48,7 +48,9 @@ inline bool PolygonScreen::holds_stored(std::int32_t lat, std::int32_t lon) cons
     if (!any_lat_.contains(lat)) return false;
     for (const Polygon& polygon : polygons_) {
         if (!polygon.lat.contains(lat)) continue;
-        if (!(polygon.lon_kept.contains(lon) | polygon.lon_moved.contains(lon))) continue;
+        // Both ranges are always tested: cheaper than a branch between them.
+        const int in_kept = polygon.lon_kept.contains(lon), in_moved = polygon.lon_moved.contains(lon);
+        if ((in_kept | in_moved) == 0) continue;
         // The ranges above are the test's envelope, in stored whole numbers.
         if (polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
     }
