@@ -55,6 +55,14 @@ TEST(ShellLink, BytesOutsideUtf8AreReadAsLatin1) {
     EXPECT_EQ(contents->description, "d\xC3\xA9");
 }
 
+// Some writers (Wine's shell) count the terminating zero of a string in its length.
+TEST(ShellLink, ATerminatingZeroCountedInAStringIsNoPartOfIt) {
+    const auto contents = platform::decode_shell_link(
+        platform::encode_shell_link("C:\\TALVEN\\Talven.exe", std::string("TALVEN Search\0", 14), 3));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->description, "TALVEN Search");
+}
+
 TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
     const std::string whole = platform::encode_shell_link("C:\\TALVEN\\Talven.exe", "TALVEN Search", 3);
     EXPECT_FALSE(platform::decode_shell_link(""));
