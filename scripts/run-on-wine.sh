@@ -111,15 +111,26 @@ windows_path() {
     echo "Z:$path"
 }
 
-# Exports each registry key the machine holds (state/keys) into state/$1/; a key that is not
-# there gives no file.
+# Exports the registry key $1 into the file $2; a key that is not there gives no file. An export
+# that fails while the key is there is tried again: a missing file would read as a deleted key.
+export_key() {
+    local attempt
+    for attempt in 1 2 3; do
+        WINEPREFIX="$prefix" wine reg export "$1" "$(windows_path "$2")" /reg:32 /y >/dev/null 2>&1 && return 0
+        WINEPREFIX="$prefix" wine reg query "$1" /reg:32 >/dev/null 2>&1 || return 0
+        rm -f "$2"
+    done
+    echo "$0: cannot export the registry key $1 (tried $attempt times)" >&2
+    return 1
+}
+
+# Exports each registry key the machine holds (state/keys) into state/$1/.
 export_keys() {
     local folder=$state/$1 number=0 key
     mkdir -p "$folder"
     while IFS= read -r key; do
         number=$((number + 1))
-        WINEPREFIX="$prefix" wine reg export "$key" "$(windows_path "$folder/$number.reg")" /reg:32 /y \
-            >/dev/null 2>&1 || true
+        export_key "$key" "$folder/$number.reg"
     done <"$state/keys"
 }
 
