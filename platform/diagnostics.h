@@ -1,6 +1,7 @@
 #pragma once
 // A line for the person running a program that is no part of its window or its dialogs, such as
-// where a program looked for a file it did not find. On Linux: standard error.
+// where a program looked for a file it did not find: standard error, which a Windows window
+// program started from the desktop does not have.
 #include <string_view>
 
 namespace platform {

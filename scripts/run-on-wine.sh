@@ -3,7 +3,7 @@
 # environment (TALVEN_ANSWERS, TALVEN_RUN_DATE, ...), current folder and standard streams, and
 # passes its exit status back:
 #
-#   scripts/run-on-wine.sh PROGRAM.exe [ARGS...]
+#   scripts/run-on-wine.sh [MACHINE_FOLDER] PROGRAM.exe [ARGS...]
 #
 # Arguments are handed over as they are: give Windows paths, or paths relative to the current
 # folder. The prefix is a copy of a template prefix made once (wineboot takes half a minute, a
@@ -11,10 +11,20 @@
 # The copy and every Wine process in it are gone when the script ends. TALVEN_WINE_DESKTOP=WxH
 # shows the program's windows on a Wine desktop of that size, with the title bars Wine draws
 # itself (on a display without a window manager there would be none).
+#
+# When the first argument is a folder, it is an emulated Windows machine (the folder TALVEN_MACHINE
+# names for the Linux build; docs/uninstaller.md): its drive C is copied into the prefix's C:, its
+# other drives and network shares are linked in as Wine's drive letters and UNC shares, the drive
+# kinds and the Windows version of machine.ini become Wine's settings, and registry.reg is
+# imported into the registry's 32-bit view. After the run, what the program changed on drive C
+# and in the registry is written back into the folder, so that a caller compares the machine
+# before and after as on Linux. What machine.ini asks for and Wine cannot be told is named on
+# standard error before the run. This form needs the Linux build's wine_machine helper
+# (TALVEN_WINE_MACHINE_TOOL, by default build/bin/wine_machine, or $BUILD_DIR/bin/wine_machine).
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 PROGRAM.exe [ARGS...]" >&2
+    echo "usage: $0 [MACHINE_FOLDER] PROGRAM.exe [ARGS...]" >&2
     exit 2
 }
 
@@ -62,10 +72,19 @@ copy_template() {
         -o -iname '*.ds' -o -iname '*.com' -o -iname '*.msstyles' \) -print0)
 }
 
+machine=
+if [ $# -ge 1 ] && [ -d "$1" ]; then
+    machine=$(cd "$1" && pwd)
+    shift
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    machine_tool=${TALVEN_WINE_MACHINE_TOOL:-$root/${BUILD_DIR:-build}/bin/wine_machine}
+    [ -x "$machine_tool" ] || { echo "$0: no $machine_tool: build the Linux build's wine_machine first" >&2; exit 2; }
+fi
 [ $# -ge 1 ] || usage
 program=$1
 shift
 [ -f "$program" ] || { echo "$0: no such program: $program" >&2; exit 2; }
+program=$(realpath "$program")
 
 ensure_template
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/talven-wine.XXXXXX")
@@ -86,6 +105,75 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 copy_template "$prefix"
 
+# A Linux path as Wine's drive Z: shows it.
+windows_path() {
+    local path=${1//\//\\}
+    echo "Z:$path"
+}
+
+# Exports the registry key $1 into the file $2; a key that is not there gives no file. An export
+# that fails while the key is there is tried again: a missing file would read as a deleted key.
+export_key() {
+    local attempt
+    for attempt in 1 2 3; do
+        WINEPREFIX="$prefix" wine reg export "$1" "$(windows_path "$2")" /reg:32 /y >/dev/null 2>&1 && return 0
+        WINEPREFIX="$prefix" wine reg query "$1" /reg:32 >/dev/null 2>&1 || return 0
+        rm -f "$2"
+    done
+    echo "$0: cannot export the registry key $1 (tried $attempt times)" >&2
+    return 1
+}
+
+# Exports each registry key the machine holds (state/keys) into state/$1/.
+export_keys() {
+    local folder=$state/$1 number=0 key
+    mkdir -p "$folder"
+    while IFS= read -r key; do
+        number=$((number + 1))
+        export_key "$key" "$folder/$number.reg"
+    done <"$state/keys"
+}
+
+# Lays the machine into the prefix and loads its registry; where the machine names drive kinds,
+# Wine's processes end afterwards, so that the program's session reads them anew.
+lay_machine() {
+    "$machine_tool" lay "$machine" "$prefix" "$state"
+    while IFS= read -r note; do
+        echo "run-on-wine: Wine cannot honour this: $note" >&2
+    done <"$state/unhonoured"
+    WINEPREFIX="$prefix" wine reg import "$(windows_path "$state/wine.reg")" /reg:64 >/dev/null 2>&1
+    WINEPREFIX="$prefix" wine reg import "$(windows_path "$state/machine.reg")" /reg:32 >/dev/null 2>&1
+    export_keys before
+    if [ -f "$state/restart" ]; then
+        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+        WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
+    fi
+}
+
+collect_machine() {
+    export_keys after
+    WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
+    "$machine_tool" collect "$machine" "$prefix" "$state"
+}
+
+# The copy in drive_c of the machine's folder $1 on drive C; nothing when the folder is not one.
+laid_folder() {
+    local relative=${1#"$machine/C"}
+    [ "$relative" != "$1" ] || return 0
+    relative=${relative#/}
+    [ -n "$relative" ] || { echo "$prefix/drive_c"; return; }
+    awk -F '\t' -v folder="$relative" '$1 == "d" && $3 == folder { print ENVIRON["prefix"] "/drive_c/" $4 }' \
+        "$state/laid"
+}
+
+if [ -n "$machine" ]; then
+    state=$prefix/talven-machine
+    lay_machine
+    # A run started in a folder of the machine's drive C starts in its copy, on C:.
+    laid=$(prefix=$prefix laid_folder "$PWD")
+    [ -z "$laid" ] || cd "$laid"
+fi
+
 # Waited for in the background, so that a signal (a test's time limit) ends the run at once; the
 # explicit redirection keeps the caller's standard input, which a background job would lose.
 if [ -n "${TALVEN_WINE_DESKTOP:-}" ]; then
@@ -97,4 +185,7 @@ child=$!
 trap 'kill "$child" 2>/dev/null; exit 143' TERM INT
 status=0
 wait "$child" || status=$?
+if [ -n "$machine" ]; then
+    collect_machine
+fi
 exit "$status"

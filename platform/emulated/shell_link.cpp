@@ -387,8 +387,11 @@ std::optional<ShellLinkContents> decode_shell_link(std::string_view bytes) {
         if (!(flags & bit)) continue;
         const auto count = reader.u16(at);
         if (!count || !reader.has(at + 2, unit * *count)) return std::nullopt;
-        const std::string text = unit == 2 ? utf16_to_utf8(*reader.unicode(at + 2, *count))
-                                           : latin1_to_utf8(bytes.substr(at + 2, *count));
+        std::string text = unit == 2 ? utf16_to_utf8(*reader.unicode(at + 2, *count))
+                                     : latin1_to_utf8(bytes.substr(at + 2, *count));
+        // Some writers count a string's terminating zero in its length; nothing after a zero is
+        // part of a Windows string.
+        text.resize(std::min(text.size(), text.find('\0')));
         if (bit == kHasName) contents.description = text;
         if (bit == kHasRelativePath && !(flags & kHasLinkInfo)) contents.target = text;
         at += 2 + unit * *count;

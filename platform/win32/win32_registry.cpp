@@ -88,12 +88,13 @@ bool Win32Registry::create_key(RegistryRoot root, std::string_view path) {
 bool Win32Registry::delete_key(RegistryRoot root, std::string_view path) {
     const auto levels = registry_path_levels(path);
     if (!levels || levels->empty() || !key_exists(root, path)) return false;
-    // The parent is opened in the 32-bit view; the key and everything below it go from there.
-    const std::size_t cut = path.rfind('\\');
-    const std::string_view parent = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
-    const OpenKey opened(root, parent, KEY_ALL_ACCESS);
-    if (!opened) return false;
-    return RegDeleteTreeW(opened.get(), win32::wide(levels->back()).c_str()) == ERROR_SUCCESS;
+    // Both steps name the 32-bit view: a root opened by an empty path is the root of the
+    // caller's own view, where a redirected key (such as a class key under Wine) is not.
+    {
+        const OpenKey opened(root, path, KEY_ALL_ACCESS);
+        if (!opened || RegDeleteTreeW(opened.get(), nullptr) != ERROR_SUCCESS) return false;
+    }
+    return RegDeleteKeyExW(root_key(root), win32::wide(path).c_str(), kView, 0) == ERROR_SUCCESS;
 }
 
 std::optional<std::vector<std::string>> Win32Registry::value_names(RegistryRoot root, std::string_view path) const {

@@ -19,6 +19,7 @@ const std::string kPrograms = "C:\\Documents and Settings\\All Users\\Start Menu
 std::vector<std::string> Lines(std::initializer_list<std::string> lines) { return lines; }
 
 TEST(TalvunFolderRules, GroupInTheSystemFolderIsLeftWhole) {
+    LinuxOnly("the machine's system files would replace Wine's own");
     Machine machine;
     machine.MachineIni(kMachineIni);
     const std::string settings = "[General]\r\nVERSION=4.0\r\n[Path]\r\nGROUP=C:\\WINDOWS\\system32\r\n";
@@ -36,6 +37,7 @@ TEST(TalvunFolderRules, GroupInTheSystemFolderIsLeftWhole) {
 }
 
 TEST(TalvunFolderRules, ComponentInAUsersDocumentsIsInvalid) {
+    LinuxOnly("Wine's user and profiles are the login's, in C:\\users");
     Machine machine;
     machine.MachineIni(kMachineIni);
     const std::string documents = "C:\\Documents and Settings\\ann\\My Documents\\";

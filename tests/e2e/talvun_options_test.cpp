@@ -93,6 +93,7 @@ TEST(TalvunOptions, DryRunPrintsTheChangesThenWhatTheWindowWouldShow) {
 }
 
 TEST(TalvunOptions, LogAppendsEveryChangeOfTheRunWithItsResult) {
+    LinuxOnly("a Windows log names the computer, not a machine folder");
     Machine machine;
     LayOutInstallation(machine);
     const std::string log = machine.outside() + "/changes.log";
@@ -124,6 +125,7 @@ TEST(TalvunOptions, LogAppendsEveryChangeOfTheRunWithItsResult) {
 }
 
 TEST(TalvunOptions, MissingSettingsFileNamesThePlacesLookedIn) {
+    LinuxOnly("the places are named by the machine folder's Linux paths");
     Machine machine;
     machine.Folder("D:\\Data");
     const RunResult run = machine.Run("UNINSTALL");

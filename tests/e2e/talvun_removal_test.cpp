@@ -253,6 +253,7 @@ public:
 };
 
 TEST(TalvunRemoval, OldReleaseIsMigratedAndThenRemoved) {
+    LinuxOnly("the old release's groups belong to the user ann, and Wine's user is the login");
     const OldRelease old(true, true);
     const Machine& machine = old.machine;
     const RunResult run = machine.Run("UNINSTALL");
@@ -284,6 +285,7 @@ TEST(TalvunRemoval, OldReleaseIsMigratedAndThenRemoved) {
 }
 
 TEST(TalvunRemoval, MigrationMakesShortcutsOnlyWhereTheGroupsDiffer) {
+    LinuxOnly("the old release's groups belong to the user ann, and Wine's user is the login");
     const OldRelease machineWide(true, false);
     RunResult run = machineWide.machine.Run("UNINSTALL");
     EXPECT_EQ(run.OutLines().at(4), "Unable to remove TALVEN Program Group");

@@ -130,6 +130,7 @@ struct CandidateCase {
     std::string machine_ini;
     std::vector<std::string> files;  // settings files laid out, Windows paths; "cwd" is the current folder
     std::string accepted;            // the file the run uses (and deletes); empty: none
+    bool linux_only = false;         // machine.ini asks for what Wine cannot be told
 };
 
 TEST(TalvunDiscovery, CandidatesAreTriedInOrder) {
@@ -138,18 +139,19 @@ TEST(TalvunDiscovery, CandidatesAreTriedInOrder) {
         {"current folder first", "", {cwd, "C:\\WINDOWS\\talven_.ini", "C:\\TALVEN\\talven_.ini"}, cwd},
         {"then the Windows folder", "", {"C:\\WINDOWS\\talven_.ini", "C:\\TALVEN\\talven_.ini"}, "C:\\WINDOWS\\talven_.ini"},
         {"a configured Windows folder", "[Machine]\nWindowsFolder=D:\\WinNT\n",
-         {"D:\\WinNT\\talven_.ini", "C:\\WINDOWS\\talven_.ini", "C:\\TALVEN\\talven_.ini"}, "D:\\WinNT\\talven_.ini"},
+         {"D:\\WinNT\\talven_.ini", "C:\\WINDOWS\\talven_.ini", "C:\\TALVEN\\talven_.ini"}, "D:\\WinNT\\talven_.ini", true},
         {"then C before D", "", {"D:\\TALVEN\\talven_.ini", "C:\\TALVEN\\talven_.ini"}, "C:\\TALVEN\\talven_.ini"},
         {"only fixed drives", "[Drives]\nC=cdrom\nD=removable\nE=remote\nF=notready\nG=ramdisk\nH=unknown\nJ=fixed\n",
          {"C:\\TALVEN\\talven_.ini", "D:\\TALVEN\\talven_.ini", "E:\\TALVEN\\talven_.ini", "G:\\TALVEN\\talven_.ini",
           "H:\\TALVEN\\talven_.ini", "J:\\TALVEN\\talven_.ini"},
-         "J:\\TALVEN\\talven_.ini"},
+         "J:\\TALVEN\\talven_.ini", true},
         {"never A or B, nor a drive listed otherwise", "[Drives]\nA=fixed\nB=fixed\nE=remote\n",
          {"A:\\TALVEN\\talven_.ini", "B:\\TALVEN\\talven_.ini", "E:\\TALVEN\\talven_.ini"}, ""},
         {"an unlisted drive folder is fixed", "[Drives]\nC=cdrom\n", {"C:\\TALVEN\\talven_.ini", "Q:\\talven\\TALVEN_.INI"},
          "Q:\\talven\\TALVEN_.INI"},
     };
     for (const auto& c : cases) {
+        if (c.linux_only && talvun_scenario::WindowsTalvun()) continue;
         Machine machine;
         if (!c.machine_ini.empty()) machine.MachineIni(c.machine_ini);
         const std::string work = machine.outside() + "/work";
@@ -225,6 +227,7 @@ TEST(TalvunDiscovery, InstallationRootFollowsThePathText) {
 }
 
 TEST(TalvunDiscovery, StampIsWrittenIntoTheSettingsFile) {
+    LinuxOnly("the file is read through a second name, which Wine's copy of drive C does not share");
     Machine machine;
     machine.File("C:\\WINDOWS\\talven_.ini", Settings());
     // A second name for the same file keeps its content after the run deletes the machine's name.
@@ -255,6 +258,7 @@ TEST(TalvunDiscovery, ReadOnlySettingsFileIsStillUsed) {
 }
 
 TEST(TalvunMachine, UnreadableRegistryFileStopsBeforeAnyChange) {
+    LinuxOnly("Windows has a registry, not a registry file");
     Machine machine;
     const std::string registry = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\"a\"=\"C:\\x\"\n";
     machine.RegistryText(registry);

@@ -3,6 +3,12 @@
 // out by Windows paths, and runs of the built `talvun` on it with TALVEN_MACHINE and
 // TALVEN_ANSWERS set and no terminal on standard input. Every run that presses "Uninstall" first
 // is run twice, dry and real with a log, and checked to agree (talvun_dry_run_check.h).
+//
+// Where the Windows build is under test (TALVEN_E2E_WRAPPER and TALVEN_E2E_WINDOWS_BIN, as in
+// program_runner.h), talvun.exe runs instead, through the wrapper given the machine folder first
+// (scripts/run-on-wine.sh MACHINE PROGRAM.exe ...): the machine is the same folder before and
+// after, its text read with CR LF as LF. A scenario that needs what Wine cannot be told skips
+// there with LinuxOnly().
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -12,6 +18,7 @@
 #include <vector>
 
 #include "platform/emulated/reg_file.h"
+#include "tests/e2e/program_runner.h"
 #include "tests/e2e/talvun_dry_run_check.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,11 +45,38 @@ struct RunResult {
     }
 };
 
-inline std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+using e2e::Quoted;
+
+// talvun.exe and its wrapper, when the Windows build is under test.
+inline std::optional<e2e::WindowsProgram> WindowsTalvun() { return e2e::WindowsBuildOf("talvun"); }
+
+// Text a Windows run wrote as the Linux build writes it: CR LF as LF, and the Windows folder,
+// which Wine spells C:\windows, as the machine's C:\WINDOWS.
+inline std::string AsLinuxRunWrites(const std::string& text) {
+    std::string form;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) form.push_back(text[i]);
+    const std::string wine_folder = "C:\\windows\\";
+    for (std::size_t at = form.find(wine_folder); at != std::string::npos; at = form.find(wine_folder, at + 1))
+        form.replace(at, wine_folder.size(), "C:\\WINDOWS\\");
+    return form;
 }
+
+// An absolute native path as the Windows program sees it under Wine (drive Z:).
+inline std::string WineArgument(const std::string& path) {
+    if (path.empty() || path[0] != '/') return path;
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    return windows;
+}
+
+// Skips the running test where the Windows build is under test: what it needs is shown on Linux
+// only, for the reason given.
+#define LinuxOnly(reason)                                                              \
+    do {                                                                               \
+        if (talvun_scenario::WindowsTalvun()) GTEST_SKIP() << "Linux only: " << reason; \
+    } while (false)
 
 class Machine {
 public:
@@ -95,17 +129,27 @@ public:
                       const std::string& current_folder = "") const {
         const std::string folder = current_folder.empty() ? outside() : current_folder;
         const std::string out = captures_.at("stdout.txt"), err = captures_.at("stderr.txt");
-        std::string command = "cd " + Quoted(folder) + " && env TALVEN_MACHINE=" + Quoted(root()) +
-                              " TALVEN_ANSWERS=" + Quoted(answers) + " " +
-                              Quoted(std::string(TALVEN_BIN_DIR) + "/talvun");
+        const auto windows = WindowsTalvun();
+        // The Windows program is given its machine by the wrapper, never by TALVEN_MACHINE.
+        std::string command = "cd " + Quoted(folder) + " && env " +
+                              (windows ? std::string("-u TALVEN_MACHINE") : "TALVEN_MACHINE=" + Quoted(root())) +
+                              " TALVEN_ANSWERS=" + Quoted(answers) + " ";
+        if (windows)
+            command.append(Quoted(windows->wrapper)).append(" ").append(Quoted(root())).append(" ").append(Quoted(windows->exe));
+        else
+            command.append(Quoted(std::string(TALVEN_BIN_DIR) + "/talvun"));
         // Built by appending: GCC 12 warns falsely on a literal + a temporary string.
-        for (const auto& arg : args) command.append(" ").append(Quoted(arg));
+        for (const auto& arg : args) command.append(" ").append(Quoted(windows ? WineArgument(arg) : arg));
         command.append(" </dev/null >").append(Quoted(out)).append(" 2>").append(Quoted(err));
         const int status = std::system(command.c_str());
         RunResult result;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.out = captures_.read("stdout.txt");
         result.err = captures_.read("stderr.txt");
+        if (windows) {
+            result.out = AsLinuxRunWrites(result.out);
+            result.err = AsLinuxRunWrites(result.err);
+        }
         std::filesystem::remove(out);
         std::filesystem::remove(err);
         return result;
@@ -123,6 +167,7 @@ private:
         const std::string log = captures_.at("changes.log");
         RunResult real = Program({"--log", log}, answers, folder);
         real.log = captures_.read("changes.log");
+        if (WindowsTalvun()) real.log = AsLinuxRunWrites(real.log);
         std::filesystem::remove(log);
         const auto [dry_changes, dry_shown] = SplitDryOutput(LinesOf(dry.out));
         const std::vector<std::string> made = MadeChanges(LinesOf(real.log));

@@ -20,53 +20,14 @@ linux_bin=$(realpath "$2")
 mkdir -p "$3"
 output=$(realpath "$3")
 
-# A display of its own: the Wine windows appear there and nowhere else.
-if [ -z "${TALVEN_WINDOW_TEST_DISPLAY:-}" ]; then
-    exec env TALVEN_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@"
-fi
+program_name=magscan
+# shellcheck source=tests/windows/window_test_lib.sh
+. "$root/tests/windows/window_test_lib.sh"
+on_own_display "$@"
 
 data=$root/tests/data/search
 expected=$data/expected/DEV01
-work=$(mktemp -d "${TMPDIR:-/tmp}/talven-window-test.XXXXXX")
-run_pid=
-finish() {
-    if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-        kill "$run_pid" 2>/dev/null || true
-        wait "$run_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$output/magscan-failure.png" 2>/dev/null || true
-    exit 1
-}
-
-# The id of the visible window whose title is exactly $1, waiting up to 60 seconds for it.
-window_named() {
-    local title=$1 id
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$title" | sed 's/[][\.*^$?+(){}|]/\\&/g')\$" 2>/dev/null |
-            head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$run_pid" 2>/dev/null || fail "magscan ended before the window \"$title\" appeared"
-        sleep 0.1
-    done
-    fail "no window \"$title\" within 60 seconds"
-}
-
-# Keys for the window in front: the Wine desktop has the keyboard and hands each key to the window
-# Wine keeps in front (the box while one is open, else the text window). The window named $1 must
-# be shown first.
-keys_to() {
-    window_named "$1" >/dev/null
-    shift
-    xdotool windowfocus --sync "$(window_named "talven - Wine desktop")"
-    sleep 0.5
-    xdotool "$@"
-}
+make_work_folder
 
 mkdir -p "$work/inv" "$work/work"
 "$linux_bin/inventory_builder" --order shuffled --seed 5 --date-sorted 20260101 "$data/surveys.txt" "$work/inv" aro001 \
@@ -108,15 +69,7 @@ sleep 0.5
 import -window root "$output/magscan-window.png"
 keys_to "aro001" key Return
 
-for _ in $(seq 300); do
-    kill -0 "$run_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$run_pid" 2>/dev/null && fail "magscan did not end after the final box"
-status=0
-wait "$run_pid" || status=$?
-run_pid=
-[ "$status" -eq 0 ] || fail "magscan ended with status $status: $(cat "$work/stderr")"
+expect_clean_end "the final box" "$work/stderr"
 
 # Shown, not written: a run with its window writes nothing on its standard streams.
 [ -s "$work/stdout" ] && fail "the window run wrote to standard output: $(head -c 300 "$work/stdout")"

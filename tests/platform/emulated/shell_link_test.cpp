@@ -69,6 +69,19 @@ TEST(ShellLink, AnsiTextsReadBackAsUtf8) {
     EXPECT_EQ(contents->target, "Donn\xC3\xA9" "es\\\xC2\xA3.exe");
 }
 
+// Some writers (Wine's shell) count the terminating zero of a string in its length.
+TEST(ShellLink, ATerminatingZeroCountedInAStringIsNoPartOfIt) {
+    const auto contents = platform::decode_shell_link(
+        platform::encode_shell_link("C:\\TALVEN\\Talven.exe", std::string("TALVEN Search\0", 14), 3));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->description, "TALVEN Search");
+    // Nothing after the first zero is read, so the texts read back the same after a rewrite.
+    const auto padded = platform::decode_shell_link(
+        platform::encode_shell_link("C:\\TALVEN\\Talven.exe", std::string("TALVEN\0\0 Search\0", 17), 3));
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->description, "TALVEN");
+}
+
 TEST(ShellLink, DecodingRejectsForeignOrCutBytesWithoutReadingPastTheEnd) {
     const std::string whole = platform::encode_shell_link("C:\\TALVEN\\Talven.exe", "TALVEN Search", 3);
     EXPECT_FALSE(platform::decode_shell_link(""));

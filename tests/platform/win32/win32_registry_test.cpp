@@ -93,4 +93,16 @@ TEST_F(Win32RegistryTest, MachineKeysLieInTheThirtyTwoBitView) {
     EXPECT_FALSE(registry.key_exists(RegistryRoot::LocalMachine, key));
 }
 
+// A key directly below a root is deleted in the view it was made in: under Wine, class keys
+// of the 32-bit view are not those of the 64-bit one.
+TEST_F(Win32RegistryTest, KeyDirectlyBelowARootIsDeletedInItsView) {
+    const std::string key = ".talventest" + std::to_string(GetCurrentProcessId());
+    if (!registry.create_key(RegistryRoot::ClassesRoot, key + "\\shell"))
+        GTEST_SKIP() << "the class keys cannot be written here";
+    ASSERT_TRUE(registry.set_value(RegistryRoot::ClassesRoot, key, "", RegistryValue::text("talvenfile")));
+    EXPECT_TRUE(registry.delete_key(RegistryRoot::ClassesRoot, key));
+    EXPECT_FALSE(registry.key_exists(RegistryRoot::ClassesRoot, key));
+    EXPECT_FALSE(registry.key_exists(RegistryRoot::ClassesRoot, key + "\\shell"));
+}
+
 }  // namespace
