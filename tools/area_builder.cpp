@@ -7,6 +7,7 @@
 
 #include "magscan/format/fixed_format.h"
 #include "tools/lib/area_text.h"
+#include "tools/lib/tool_main.h"
 
 namespace {
 
@@ -31,16 +32,9 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (args.size() != 3) {
-        std::cerr << "area_builder: expected INPUT, FOLDER and DATABASE\n" << kUsage;
-        return 1;
-    }
-    try {
+    // Every failure exits 1, as it always has for this tool.
+    return builder::RunTool("area_builder", kUsage, argc, argv, [](const std::vector<std::string>& args) {
+        if (args.size() != 3) throw builder::UsageError("expected INPUT, FOLDER and DATABASE");
         const std::string data_base = fixed::A(args[2], 6);
         if (args[2].size() > 6) throw area_tool::InputError("data base code '" + args[2] + "' is longer than 6 characters");
         const auto areas = ReadInput(args[0], data_base);
@@ -49,9 +43,5 @@ int main(int argc, char** argv) {
         const std::string path = folder + data_base + ".arf";
         WriteLines(path, area_tool::AreaDefinitionLines(areas));
         std::cout << "wrote " << path << " (areas: " << areas.size() << ")\n";
-        return 0;
-    } catch (const std::exception& error) {
-        std::cerr << "area_builder: " << error.what() << '\n';
-    }
-    return 1;
+    }, 1);
 }

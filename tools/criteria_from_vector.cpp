@@ -5,6 +5,7 @@
 
 #include "tools/lib/criteria_text.h"
 #include "tools/vector/vector_polygons.h"
+#include "tools/lib/tool_main.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ constexpr const char* kUsage =
     "  --data-base CODE        its data base code (up to 6 characters)\n"
     "  --data-base-name NAME   its data base name (up to 48 characters)\n";
 
-struct UsageError : builder::InputError {
-    using builder::InputError::InputError;
-};
+using builder::UsageError;
 
 struct Arguments {
     vector_tools::ReadOptions read;
@@ -69,22 +68,12 @@ bool WholeFile(const criteria_tool::CriteriaHead& head) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    try {
+    // Every failure exits 1, as it always has for this tool.
+    return builder::RunTool("criteria_from_vector", kUsage, argc, argv, [](const std::vector<std::string>& args) {
         const Arguments parsed = parse(args);
         const auto polygons = vector_tools::CriteriaPolygons(vector_tools::ReadPolygonRings(parsed.path, parsed.read, std::cerr), std::cerr);
         const auto lines = WholeFile(parsed.head) ? criteria_tool::CriteriaFileLines(parsed.head, polygons)
                                                   : criteria_tool::PolyGroupLines(polygons);
         for (const auto& line : lines) std::cout << line << '\n';
-        return 0;
-    } catch (const UsageError& error) {
-        std::cerr << "criteria_from_vector: " << error.what() << '\n' << kUsage;
-    } catch (const std::exception& error) {
-        std::cerr << "criteria_from_vector: " << error.what() << '\n';
-    }
-    return 1;
+    }, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "tools/tracks/track_import.h"
+#include "tools/lib/tool_main.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ constexpr const char* kUsage =
     "  --volume VVDD            volume and directory numbers (default blank)\n"
     "  --date-sorted YYYYMMDD   DateSorted of the inventory (default: today, or TALVEN_RUN_DATE)\n";
 
-struct UsageError : builder::InputError {
-    using builder::InputError::InputError;
-};
+using builder::UsageError;
 
 struct Arguments {
     tracks::ImportOptions options;
@@ -110,12 +109,8 @@ Arguments parse(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    try {
+    // Every failure exits 1, as it always has for this tool.
+    return builder::RunTool("import_tracks", kUsage, argc, argv, [](const std::vector<std::string>& args) {
         const Arguments parsed = parse(args);
         const std::vector<std::string> files(parsed.positional.begin() + 2, parsed.positional.end());
         const tracks::ImportSummary summary =
@@ -124,11 +119,5 @@ int main(int argc, char** argv) {
                   << ", points: " << summary.points << ", rows: " << summary.rows
                   << ", records: " << summary.files.plan.header.loceof - 1 << ") and " << summary.files.codes << '\n';
         if (summary.skipped_rows > 0) std::cout << "skipped " << summary.skipped_rows << " bad rows\n";
-        return 0;
-    } catch (const UsageError& error) {
-        std::cerr << "import_tracks: " << error.what() << '\n' << kUsage;
-    } catch (const std::exception& error) {
-        std::cerr << "import_tracks: " << error.what() << '\n';
-    }
-    return 1;
+    }, 1);
 }

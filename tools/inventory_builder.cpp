@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "tools/lib/inventory_writer.h"
+#include "tools/lib/tool_main.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ constexpr const char* kUsage =
     "  --unsorted                              write loc1st 0 (an inventory not yet sorted)\n"
     "  --date-sorted YYYYMMDD                  DateSorted (default: today, or TALVEN_RUN_DATE)\n";
 
-// A command line the builder cannot follow; the usage text follows its message.
-struct UsageError : builder::InputError {
-    using builder::InputError::InputError;
-};
+using builder::UsageError;
 
 struct Arguments {
     builder::BuildOptions options;
@@ -75,12 +73,8 @@ Arguments parse(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    try {
+    // Every failure exits 1, as it always has for this tool.
+    return builder::RunTool("inventory_builder", kUsage, argc, argv, [](const std::vector<std::string>& args) {
         const Arguments parsed = parse(args);
         const std::string& database = parsed.positional[2];
         const builder::Family family = builder::FamilyOf(database);
@@ -89,11 +83,5 @@ int main(int argc, char** argv) {
             builder::WriteInventoryFiles(input, parsed.positional[1], database, parsed.options);
         std::cout << "wrote " << files.inventory << " (surveys: " << input.surveys.size()
                   << ", records: " << files.plan.header.loceof - 1 << ") and " << files.codes << '\n';
-        return 0;
-    } catch (const UsageError& error) {
-        std::cerr << "inventory_builder: " << error.what() << '\n' << kUsage;
-    } catch (const std::exception& error) {
-        std::cerr << "inventory_builder: " << error.what() << '\n';
-    }
-    return 1;
+    }, 1);
 }

@@ -7,7 +7,7 @@
 namespace builder {
 
 int RunTool(std::string_view name, std::string_view usage, int argc, char** argv,
-            const std::function<void(const std::vector<std::string>&)>& run) {
+            const std::function<void(const std::vector<std::string>&)>& run, int input_error_status) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << usage;
@@ -24,7 +24,7 @@ int RunTool(std::string_view name, std::string_view usage, int argc, char** argv
     } catch (const std::exception& error) {
         std::cerr << name << ": " << error.what() << '\n';
     }
-    return 2;
+    return input_error_status;
 }
 
 }  // namespace builder

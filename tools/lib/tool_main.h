@@ -15,9 +15,10 @@ struct UsageError : std::runtime_error {
 
 // Runs `run` with the arguments. "--help" or "-h" alone prints `usage` and gives 0; a UsageError
 // gives 1 with the message and the usage; any other error (an input that cannot be read, an
-// output that cannot be written) gives 2 with its message, which names the file. Messages go to
-// standard error, each begun by the tool's name.
+// output that cannot be written) gives `input_error_status` (2 unless a tool's callers rely on
+// another) with its message, which names the file. Messages go to standard error, each begun by
+// the tool's name.
 int RunTool(std::string_view name, std::string_view usage, int argc, char** argv,
-            const std::function<void(const std::vector<std::string>&)>& run);
+            const std::function<void(const std::vector<std::string>&)>& run, int input_error_status = 2);
 
 }  // namespace builder
