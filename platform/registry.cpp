@@ -18,15 +18,15 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
 // A text value that reads back to the same bytes when written as "text".
-bool writes_as_quoted_text(const RegistryValue& value) {
+bool registry_value_writes_as_quoted_text(const RegistryValue& value) {
     if (value.type != reg_type::kText) return false;
     const auto text = value.as_text();
     if (!text || text->find_first_of("\r\n") != std::string::npos) return false;
     return RegistryValue::text(*text) == value;
 }
-
-}  // namespace
 
 std::string_view registry_root_name(RegistryRoot root) {
     switch (root) {
@@ -100,20 +100,25 @@ namespace platform {
 std::string registry_value_name_text(std::string_view name) { return name.empty() ? std::string("@") : quoted(name); }
 
 std::string registry_value_data_text(const RegistryValue& value) {
-    if (writes_as_quoted_text(value)) return quoted(*value.as_text());
-    char text[24];
+    if (registry_value_writes_as_quoted_text(value)) return quoted(*value.as_text());
     if (const auto number = value.as_dword()) {
+        char text[24];
         std::snprintf(text, sizeof text, "dword:%08x", *number);
         return text;
     }
-    if (value.type == reg_type::kBinary) {
+    return registry_hex_data_text(value.type, value.data);
+}
+
+std::string registry_hex_data_text(std::uint32_t type, const std::vector<std::uint8_t>& bytes) {
+    char text[24];
+    if (type == reg_type::kBinary) {
         std::snprintf(text, sizeof text, "hex:");
     } else {
-        std::snprintf(text, sizeof text, "hex(%x):", value.type);
+        std::snprintf(text, sizeof text, "hex(%x):", type);
     }
     std::string data = text;
-    for (std::size_t i = 0; i < value.data.size(); ++i) {
-        std::snprintf(text, sizeof text, i == 0 ? "%02x" : ",%02x", value.data[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(text, sizeof text, i == 0 ? "%02x" : ",%02x", bytes[i]);
         data.append(text);
     }
     return data;

@@ -53,6 +53,10 @@ std::string registry_value_name_text(std::string_view name);
 // A value's data as the registry editor writes it, on one line: "text" (escaped as the name) for
 // text that reads back the same, dword:xxxxxxxx, hex:xx,xx for binary data, hex(N):xx,xx else.
 std::string registry_value_data_text(const RegistryValue& value);
+// Data of the given type as hex:xx,xx (binary) or hex(N):xx,xx.
+std::string registry_hex_data_text(std::uint32_t type, const std::vector<std::uint8_t>& bytes);
+// Whether registry_value_data_text writes the value as "text".
+bool registry_value_writes_as_quoted_text(const RegistryValue& value);
 // Splits a key path into its levels; none when a level is empty ("a\\b", "\a").
 std::optional<std::vector<std::string>> registry_path_levels(std::string_view path);
 

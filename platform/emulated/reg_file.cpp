@@ -14,6 +14,11 @@ constexpr std::size_t kHexLineWidth = 76;
 // The registry's own limit on the levels below a root.
 constexpr std::size_t kMaxKeyLevels = 512;
 
+// The types a version 4 file keeps as single-byte text.
+bool HoldsText(std::uint32_t type) {
+    return type == reg_type::kText || type == reg_type::kExpandableText || type == reg_type::kMultiText;
+}
+
 struct Line {
     std::size_t number;
     std::string text;
@@ -248,8 +253,7 @@ private:
         if (text.empty() || text.front() != ':') throw RegFileError(number, "\":\" expected after hex");
         text.remove_prefix(1);
         value.data = read_bytes(number, text);
-        if (version4_ && (value.type == reg_type::kExpandableText || value.type == reg_type::kMultiText))
-            value.data = widen_single_byte_text(value.data);
+        if (version4_ && HoldsText(value.type)) value.data = widen_single_byte_text(value.data);
         return value;
     }
 
@@ -269,9 +273,10 @@ private:
         return bytes;
     }
 
-    // Version 4 files keep text types as single-byte characters; the registry holds UTF-16LE.
+    // Version 4 files keep text types as single-byte (Latin-1) characters; the registry holds
+    // UTF-16LE.
     static std::vector<std::uint8_t> widen_single_byte_text(const std::vector<std::uint8_t>& bytes) {
-        return utf8_to_utf16le(std::string(bytes.begin(), bytes.end()));
+        return utf8_to_utf16le(latin1_to_utf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
     }
 
     std::vector<Line> lines_;
@@ -307,13 +312,11 @@ std::vector<std::uint8_t> narrowed_text(const std::vector<std::uint8_t>& units) 
 }
 
 std::string value_line(const std::string& name, const RegistryValue& value, bool version4) {
-    if (version4 && (value.type == reg_type::kExpandableText || value.type == reg_type::kMultiText)) {
-        RegistryValue narrowed = value;
-        narrowed.data = narrowed_text(value.data);
-        return value_line(name, narrowed, false);
-    }
     const std::string prefix = registry_value_name_text(name) + "=";
-    const std::string data = registry_value_data_text(value);
+    // Text that does not read back from "text" is written in hex, as single bytes in version 4.
+    const bool narrow = version4 && HoldsText(value.type) && !registry_value_writes_as_quoted_text(value);
+    const std::string data = narrow ? registry_hex_data_text(value.type, narrowed_text(value.data))
+                                    : registry_value_data_text(value);
     if (!data.starts_with("hex")) return prefix + data;
     return wrapped_hex(prefix + data, prefix.size() + data.find(':') + 1);
 }

@@ -156,6 +156,21 @@ TEST(RegFile, Version4WritesWhatLatin1CannotHoldAsQuestionMarks) {
     EXPECT_EQ(text, "REGEDIT4\r\n\r\n[HKEY_USERS\\K]\r\n\"Name\"=\"\xE9t\xE9 ?\"\r\n\r\n");
 }
 
+TEST(RegFile, Version4KeepsEveryTextTypeAsSingleBytes) {
+    // Latin-1 bytes in hex data read as their characters; text that "text" cannot hold (a second
+    // terminator here) is written back in hex, byte for byte.
+    const std::string file = "REGEDIT4\n\n[HKEY_USERS\\K]\n\"Sz\"=hex(1):43,e9,3a,00\n"
+                             "\"Odd\"=hex(1):43,07,3a,00,00,00\n\"Expand\"=hex(2):25,e9,25,00\n\n";
+    const auto registry = Read(file);
+    EXPECT_EQ(Text(registry, RegistryRoot::Users, "K", "Sz"), "C\u00e9:");
+    EXPECT_EQ(Text(registry, RegistryRoot::Users, "K", "Odd"), "C\x07:");
+    EXPECT_EQ(Text(registry, RegistryRoot::Users, "K", "Expand"), "%\u00e9%");
+    const std::string written = platform::write_reg_file(registry.data(), platform::reg_file_form(file));
+    EXPECT_EQ(written, "REGEDIT4\n\n[HKEY_USERS\\K]\n\"Sz\"=\"C\xE9:\"\n\"Odd\"=hex(1):43,07,3a,00,00,00\n"
+                       "\"Expand\"=hex(2):25,e9,25,00\n\n");
+    EXPECT_EQ(platform::parse_reg_file(written), platform::parse_reg_file(file));
+}
+
 TEST(RegFile, ReaderAppliesDeletions) {
     const auto registry = Read(
         "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A\\B]\n\"v\"=\"1\"\n\"w\"=\"2\"\n"
