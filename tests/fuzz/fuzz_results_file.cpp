@@ -1,6 +1,9 @@
 // A results file read back: positioned at its first survey line and walked as a subset search
 // does (the locations of its survey lines), and read whole as the tools read it. Errors name the
-// file; a file read whole writes back line for line as the same content.
+// file; a file read whole writes back line for line as the same content (a zero written as "-0.000"
+// the first time may lose its sign).
+#include <cctype>
+
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/location_list.h"
 #include "magscan/inventory/results_file.h"
@@ -33,6 +36,17 @@ std::string Written(const ResultsFileContent& content, Family family) {
     return text;
 }
 
+// The layout puts a minus sign on a negative value that rounds to zero ("-0.000"); that reads back
+// as zero, which is written without it. Both mean the same value.
+std::string UnsignedZeros(std::string text) {
+    for (std::size_t at = text.find("-0."); at != std::string::npos; at = text.find("-0.", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < text.size() && text[end] == '0') ++end;
+        if (end == text.size() || !std::isdigit(static_cast<unsigned char>(text[end]))) text[at] = ' ';
+    }
+    return text;
+}
+
 ResultsFileContent Read(std::string_view text, Family family) {
     TextInput file;
     file.open_text(std::string(kFileName), std::string(text));
@@ -50,8 +64,8 @@ void ReadWhole(std::string_view text, Family family) {
     }
     const std::string written = Written(content, family);
     try {
-        fuzz::Check(Written(Read(written, family), family) == written, "a results file that reads back otherwise",
-                    written);
+        fuzz::Check(UnsignedZeros(Written(Read(written, family), family)) == UnsignedZeros(written),
+                    "a results file that reads back otherwise", written);
     } catch (const SearchError& error) {
         fuzz::Fail("a written results file that does not read back", error.message + "\n" + written);
     }
