@@ -39,11 +39,11 @@ run_target() {
   local corpus="$build_dir/corpus/$target"
   local seeds="tests/fuzz/corpus/$target"
   local dict="tests/fuzz/dict/$target.dict"
-  # GDAL looks a coordinate reference system named in a file up in PROJ's database, which can take
-  # many seconds on a busy machine under the sanitizers: that target gets longer per input.
-  # GEOS, which GDAL joins polygons with, leaks a little on some inputs: leaks are not looked for
-  # there.
+  # GDAL looks coordinate reference systems up in PROJ's database, which can take many seconds on
+  # a busy machine under the sanitizers: its targets get longer per input. GEOS, which GDAL joins
+  # polygons with, leaks a little on some inputs: leaks are not looked for there.
   local timeout=10 leaks=1
+  [ "$target" = results_to_vector ] && timeout=60
   [ "$target" = vector_polygons ] && timeout=60 leaks=0
   local args=(-max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=1024
               -max_len=16384 -detect_leaks="$leaks" -print_final_stats=1 -artifact_prefix="$findings/$target-")
