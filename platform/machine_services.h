@@ -35,6 +35,10 @@ public:
 // ~/.local/share/talven/machine), on Windows the computer's name.
 std::string machine_location();
 
+// The lines of a program's --help that tell what chooses this machine: on Linux the TALVEN_MACHINE
+// variable and its default; nothing on Windows, where the machine is the computer itself.
+std::string machine_help();
+
 // Opens the machine at machine_location(); throws MachineError when it cannot be opened. Each
 // backend defines this once: it is the one place that picks the backend's services.
 std::unique_ptr<MachineServices> open_machine();

@@ -36,7 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     return command;
 }
 
-std::string UsageText() {
+std::string UsageText(std::string_view machine_lines) {
     return "Usage: talvun [OPTION]...\n"
            "Remove the TALVEN suite from this computer: the program files, inventories and coastlines it\n"
            "installed, its Start-menu program group, its file types, its uninstall entry and its settings\n"
@@ -49,9 +49,8 @@ std::string UsageText() {
            "      --help      display this help and exit\n"
            "      --version   output version information and exit\n"
            "\n"
-           "Environment:\n"
-           "  TALVEN_MACHINE  the folder of the emulated Windows machine to work on\n"
-           "                    (default $XDG_DATA_HOME/talven/machine, or ~/.local/share/talven/machine)\n"
+           "Environment:\n" +
+           std::string(machine_lines) +
            "  TALVEN_ANSWERS  comma-separated answers for a run without a terminal: UNINSTALL or EXIT at\n"
            "                    the window, YES or NO at a question (a dry run takes only the answers to\n"
            "                    its questions)\n";

@@ -19,8 +19,9 @@ struct CommandLine {
 // The arguments after the program name. --help and --version win over everything else.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
 
-// The --help text and the --version line.
-std::string UsageText();
+// The --help text, with the machine's lines of its environment (platform::machine_help()), and the
+// --version line.
+std::string UsageText(std::string_view machine_lines);
 std::string VersionText();
 
 }  // namespace talvun

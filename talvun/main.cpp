@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command.mode == talvun::ProgramMode::Help) {
-        std::cout << talvun::UsageText();
+        std::cout << talvun::UsageText(platform::machine_help());
         return 0;
     }
     if (command.mode == talvun::ProgramMode::Version) {

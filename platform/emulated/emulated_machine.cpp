@@ -71,6 +71,11 @@ std::string machine_location() {
     return std::string(home ? home : ".") + "/.local/share/talven/machine";
 }
 
+std::string machine_help() {
+    return "  TALVEN_MACHINE  the folder of the emulated Windows machine to work on\n"
+           "                    (default $XDG_DATA_HOME/talven/machine, or ~/.local/share/talven/machine)\n";
+}
+
 std::unique_ptr<MachineServices> open_machine() { return std::make_unique<EmulatedMachine>(machine_location()); }
 
 std::string registry_file_path(const std::string& root) { return (fs::path(root) / "registry.reg").string(); }

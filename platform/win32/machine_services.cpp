@@ -15,6 +15,8 @@ std::string machine_location() {
     return win32::narrow(std::wstring_view(name, size));
 }
 
+std::string machine_help() { return ""; }
+
 std::unique_ptr<MachineServices> open_machine() { return std::make_unique<NativeMachine>(); }
 
 }  // namespace platform

@@ -51,8 +51,10 @@ TEST(TalvunOptions, HelpAndVersionPrintAndEndWithoutTheWindow) {
     RunResult run = machine.Program({"--help"}, "UNINSTALL");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: talvun [OPTION]...\n", 0), 0u) << run.out;
-    for (const char* text : {"--dry-run", "--log FILE", "--help", "--version", "TALVEN_MACHINE", "TALVEN_ANSWERS"})
+    for (const char* text : {"--dry-run", "--log FILE", "--help", "--version", "TALVEN_ANSWERS"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    // The Windows program works on the computer itself: no variable chooses its machine.
+    EXPECT_EQ(run.out.find("TALVEN_MACHINE") == std::string::npos, e2e::WindowsBuildOf("talvun").has_value());
     EXPECT_EQ(run.err, "");
     run = machine.Program({"--version"}, "UNINSTALL");
     EXPECT_EQ(run.exit_code, 0);
