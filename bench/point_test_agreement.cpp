@@ -2,7 +2,8 @@
 // shape of the test polygons (convex, concave, spiral, comb, across the date line, tangled) at 3 or 4, 20,
 // 80 and 999 vertices, each vertex, and POINTS sampled points of every delicate kind (anywhere in
 // and around the envelope, on and beside vertices, on edges, level with vertices, on the
-// envelope's border), as degrees and again as stored points through the search's screen.
+// envelope's border), as degrees and again as stored points through the search's screen, and boxes
+// of stored points around them that the screen answers at once.
 //
 //   point_test_agreement [POINTS]      (default 10000000 per polygon)
 //
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "magscan/geometry/banded_polygon.h"
@@ -52,10 +55,34 @@ bool Agrees(Shape shape, int vertices, long long points) {
             return false;
         }
     }
+    // Boxes of every size around stored points: a box answered at once must get each point's answer.
+    test_support::PointSampler box_sampler(polygon, 2028);
+    std::mt19937 random(2029);
+    long long boxed = 0;
+    for (long long i = 0; boxed < points; ++i) {
+        const auto [lat, lon] = box_sampler.next_stored();
+        const std::int32_t size = std::uniform_int_distribution<std::int32_t>(0, 1 << (i % 18))(random);
+        const std::int32_t south = lat - size / 2, north = south + size, west = lon - size / 3, east = west + size;
+        const std::optional<bool> all = screen.holds_stored_box(south, north, west, east);
+        if (!all) {
+            ++boxed;
+            continue;
+        }
+        std::uniform_int_distribution<std::int32_t> along_lat(south, north), along_lon(west, east);
+        for (int k = 0; k < 40; ++k, ++boxed) {
+            const std::int32_t la = k < 4 ? (k & 1 ? north : south) : along_lat(random);
+            const std::int32_t lo = k < 4 ? (k & 2 ? east : west) : along_lon(random);
+            if (screen.holds_stored(la, lo) != *all) {
+                std::printf("DISAGREE %s of %d in box %d..%d, %d..%d at stored %d, %d\n", test_support::ShapeName(shape),
+                            vertices, south, north, west, east, la, lo);
+                return false;
+            }
+        }
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-22s %4d vertices, %3d bands, %5d entries: %lld points and %lld stored points agree "
-                "(%.1f %% inside), %.1f s\n",
-                test_support::ShapeName(shape), vertices, banded.band_count(), banded.entry_count(), points, points,
+    std::printf("%-22s %4d vertices, %3d bands, %5d entries: %lld points, %lld stored points and %lld in boxes "
+                "agree (%.1f %% inside), %.1f s\n",
+                test_support::ShapeName(shape), vertices, banded.band_count(), banded.entry_count(), points, points, points,
                 100.0 * static_cast<double>(inside) / static_cast<double>(points), seconds);
     std::fflush(stdout);
     return true;

@@ -323,6 +323,11 @@ bool BandedPolygon::holds_enveloped(float Lat, float Lon) const {
     return band_holds(Lat, TestedLongitude(count_, Lon));
 }
 
+const BandedPolygon::Group* BandedPolygon::only_group(int band) const {
+    const Band& b = bands_[static_cast<std::size_t>(band)];
+    return b.group_count == 1 && b.span_count == 0 ? &groups_[b.groups] : nullptr;
+}
+
 bool BandedPolygon::band_holds(float Lat, float x) const {
     const Band& band = bands_[static_cast<std::size_t>(band_of(Lat))];
     // Most bands hold a single group and no sorted edges, and most points come near no edge.

@@ -39,18 +39,26 @@ public:
     // More spanning edges than this in a band are kept apart, in the order of their crossings.
     static constexpr std::size_t kFewSpans = 8;
 
-private:
-    // Where a band's edges lie: its many spanning edges in the span arrays, all others in groups.
-    struct Band {
-        std::uint32_t spans, span_count;
-        std::uint32_t groups, group_count;
-    };
     // Up to four of a band's edges: the latitudes at which each counts, and the
     // longitudes its computed crossings take over the band (rounded outward to single precision).
     // Unused lanes count at no latitude.
     struct Group {
         float lo_lat[kLanes], hi_lat[kLanes];
         float west[kLanes], east[kLanes];
+    };
+    // The band of a latitude in (min_lat, max_lat], for an indexed polygon.
+    int band_of(float Lat) const;
+    // Whether the polygon's edges are indexed: all its vertices are finite numbers.
+    bool indexed() const { return unindexed_.empty() && !bands_.empty(); }
+    // The edges of a band that holds no more than one group of them, or none. Against such a band
+    // a point that lies outside every lane's west..east is settled by the lanes it lies east of.
+    const Group* only_group(int band) const;
+
+private:
+    // Where a band's edges lie: its many spanning edges in the span arrays, all others in groups.
+    struct Band {
+        std::uint32_t spans, span_count;
+        std::uint32_t groups, group_count;
     };
     // What computing an edge's crossing needs.
     struct Slope {
@@ -63,7 +71,6 @@ private:
     void build(const AreaPolygon& polygon);
     void choose_bands(const std::vector<Edge>& edges);
     void store_band(std::size_t index, std::vector<Entry>& spanning, std::vector<Entry>& others);
-    int band_of(float Lat) const;
     bool spanning_odd(const Band& band, float Lat, float x) const;
     bool grouped_odd(const Band& band, float Lat, float x) const;
     bool band_holds(float Lat, float x) const;

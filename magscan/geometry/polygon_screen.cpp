@@ -10,20 +10,6 @@ namespace {
 constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
 
-// The smallest stored value in [low, high] at which `reached` holds, or high + 1; `reached` never
-// goes from true back to false over the range. StoredDegrees keeps the order of its argument, so
-// every condition below on a stored value's degrees is such a predicate.
-template <typename Predicate>
-std::int64_t FirstStored(std::int64_t low, std::int64_t high, Predicate reached) {
-    std::int64_t lo = low, hi = high + 1;
-    while (lo < hi) {
-        const std::int64_t mid = lo + (hi - lo) / 2;
-        if (reached(static_cast<std::int32_t>(mid))) hi = mid;
-        else lo = mid + 1;
-    }
-    return lo;
-}
-
 }  // namespace
 
 PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
@@ -38,7 +24,7 @@ PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
 }
 
 PolygonScreen::Polygon PolygonScreen::Indexed(const AreaPolygon& area) {
-    Polygon polygon{BandedPolygon(area), {}, {}, {}};
+    Polygon polygon{BandedPolygon(area), {}, {}, {}, {}};
     const BandedPolygon& test = polygon.test;
     auto range = [](std::int64_t first, std::int64_t last) {
         StoredRange r;
@@ -67,7 +53,31 @@ PolygonScreen::Polygon PolygonScreen::Indexed(const AreaPolygon& area) {
     };
     polygon.lon_moved = test.count() > 0 ? within_envelope(step, kHighest) : within_envelope(kLowest, step - 1);
     polygon.lon_kept = test.count() > 0 ? within_envelope(kLowest, step - 1) : within_envelope(step, kHighest);
+    auto stored_range = [](const StoredRange& r) { return StoredBands::Range{r.first, r.last}; };
+    polygon.stored = StoredBands(test, stored_range(polygon.lat), stored_range(polygon.lon_kept), stored_range(polygon.lon_moved));
     return polygon;
+}
+
+std::optional<bool> PolygonScreen::holds_stored_box(std::int32_t south, std::int32_t north, std::int32_t west,
+                                                    std::int32_t east) const {
+    if (any_lat_.misses(south, north)) return false;
+    bool unsettled = false;
+    for (const Polygon& polygon : polygons_) {
+        if (polygon.lat.misses(south, north)) continue;
+        const bool misses_lon = polygon.lon_kept.misses(west, east) && polygon.lon_moved.misses(west, east);
+        if (misses_lon) continue;
+        int settled = -1;
+        if (polygon.lat.contains(south, north)) {
+            if (polygon.lon_kept.contains(west, east))
+                settled = polygon.stored.settles_box(south, north, west, east, StoredBands::kKept);
+            else if (polygon.lon_moved.contains(west, east))
+                settled = polygon.stored.settles_box(south, north, west, east, StoredBands::kMoved);
+        }
+        if (settled > 0) return true;
+        if (settled < 0) unsettled = true;
+    }
+    if (unsettled) return std::nullopt;
+    return false;
 }
 
 bool PolygonScreen::holds(float Lat, float Lon) const {

@@ -4,14 +4,13 @@
 // held against each polygon's envelope in its stored whole numbers, so that the many points far from
 // every polygon are settled without converting them.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "magscan/geometry/area_polygon.h"
 #include "magscan/geometry/banded_polygon.h"
-
-// Track points store latitude and longitude as whole numbers of ten-thousandths of a degree; this is
-// the single-precision value the point test takes.
-inline float StoredDegrees(std::int32_t stored) { return static_cast<float>(stored) / 10000.0f; }
+#include "magscan/geometry/stored_bands.h"
+#include "magscan/geometry/stored_degrees.h"
 
 class PolygonScreen {
 public:
@@ -23,6 +22,11 @@ public:
     // The same for a point given as stored: holds(StoredDegrees(lat), StoredDegrees(lon)). Inline,
     // since the walk asks it of every track point.
     bool holds_stored(std::int32_t lat, std::int32_t lon) const;
+    // The answer of holds_stored() for every point of a box of stored values (south..north,
+    // west..east) at once, when it is the same for all of them and that is seen without looking
+    // at them: a track's neighbouring points mostly lie deep inside or far outside the polygons.
+    std::optional<bool> holds_stored_box(std::int32_t south, std::int32_t north, std::int32_t west,
+                                         std::int32_t east) const;
     int polygon_count() const { return static_cast<int>(polygons_.size()); }
 
 private:
@@ -30,6 +34,8 @@ private:
     struct StoredRange {
         std::int32_t first = 1, last = 0;
         bool contains(std::int32_t value) const { return (value >= first) & (value <= last); }
+        bool contains(std::int32_t low, std::int32_t high) const { return low >= first && high <= last; }
+        bool misses(std::int32_t low, std::int32_t high) const { return high < first || low > last; }
     };
     struct Polygon {
         BandedPolygon test;
@@ -37,6 +43,7 @@ private:
         // The longitudes whose tested longitude lies in the envelope: one range on each side of
         // where the test moves a longitude by 360 degrees.
         StoredRange lon_moved, lon_kept;
+        StoredBands stored;  // settles most points without converting them
     };
     static Polygon Indexed(const AreaPolygon& polygon);
 
@@ -52,7 +59,9 @@ inline bool PolygonScreen::holds_stored(std::int32_t lat, std::int32_t lon) cons
         const int in_kept = polygon.lon_kept.contains(lon), in_moved = polygon.lon_moved.contains(lon);
         if ((in_kept | in_moved) == 0) continue;
         // The ranges above are the test's envelope, in stored whole numbers.
-        if (polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
+        const int settled = polygon.stored.settles(lat, lon, in_moved ? StoredBands::kMoved : StoredBands::kKept);
+        if (settled > 0) return true;
+        if (settled < 0 && polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
     }
     return false;
 }

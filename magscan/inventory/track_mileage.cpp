@@ -1,6 +1,9 @@
 #include "magscan/inventory/track_mileage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "magscan/geometry/polygon_screen.h"
 #include "magscan/inventory/inventory_layout.h"
@@ -39,16 +42,34 @@ bool TrackMeasure::take(const std::uint8_t* points, std::int64_t count) {
     while (batch != end) {
         // The points are tested a batch at a time, before their stretches are added up: the sums
         // then stay in registers, which a call to the test would have to save for every point.
+        // A batch whose box the polygons settle at once is not tested point by point.
         std::size_t n = 0;
+        bool ends = false;
+        std::int32_t south = std::numeric_limits<std::int32_t>::max(), north = std::numeric_limits<std::int32_t>::min();
+        std::int32_t west = south, east = north;
         for (const std::uint8_t* point = batch; n < kBatch && point != end; ++n, point += kRecordLength) {
             if (EndsTrack(point)) {
-                tally(batch, inside.data(), n);
-                return true;
+                ends = true;
+                break;
             }
-            inside[n] = screen_.holds_stored(little_endian::i4(point + kLatitudeByte),
-                                             little_endian::i4(point + kLongitudeByte));
+            const std::int32_t lat = little_endian::i4(point + kLatitudeByte), lon = little_endian::i4(point + kLongitudeByte);
+            south = std::min(south, lat);
+            north = std::max(north, lat);
+            west = std::min(west, lon);
+            east = std::max(east, lon);
+        }
+        if (n > 0) {
+            if (const std::optional<bool> all = screen_.holds_stored_box(south, north, west, east)) {
+                std::fill_n(inside.begin(), n, *all);
+            } else {
+                const std::uint8_t* point = batch;
+                for (std::size_t i = 0; i < n; ++i, point += kRecordLength)
+                    inside[i] = screen_.holds_stored(little_endian::i4(point + kLatitudeByte),
+                                                     little_endian::i4(point + kLongitudeByte));
+            }
         }
         tally(batch, inside.data(), n);
+        if (ends) return true;
         batch += static_cast<std::ptrdiff_t>(n) * kRecordLength;
     }
     return false;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -126,6 +128,41 @@ TEST(BandedPolygon, PointsThatAreNoNumbersOrInfiniteAreOutsideAsInTheCrossingTes
             EXPECT_EQ(banded.holds(lat, lon), PointInPolygon(polygon, lat, lon)) << Where("comb", lat, lon);
 }
 
+// A box answered at once gets the answer of every point in it; boxes of every size around points
+// of every delicate kind, and the screen of two polygons together.
+TEST(PolygonScreen, BoxesAnsweredAtOnceGetTheAnswerOfEachPoint) {
+    std::mt19937 random(11);
+    int settled[2] = {0, 0};  // boxes answered outside and inside, over every shape
+    for (const ShapeCase& c : kShapes) {
+        const std::vector<AreaPolygon> polygons = {MakePolygon(c.shape, c.vertices),
+                                                   MakePolygon(Shape::Convex, 20, 3)};
+        for (std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+            const PolygonScreen screen(std::vector<AreaPolygon>(polygons.begin(), polygons.begin() + count));
+            PointSampler sampler(polygons[0], 13);
+            for (int i = 0; i < kPoints / 20; ++i) {
+                const auto [lat, lon] = sampler.next_stored();
+                const std::int32_t size = std::uniform_int_distribution<std::int32_t>(0, 1 << (i % 18))(random);
+                const std::int32_t south = lat - size / 2, north = south + size, west = lon - size / 3, east = west + size;
+                const std::optional<bool> all = screen.holds_stored_box(south, north, west, east);
+                if (!all) continue;
+                ++settled[*all];
+                std::uniform_int_distribution<std::int32_t> along_lat(south, north), along_lon(west, east);
+                for (int k = 0; k < 40; ++k) {
+                    // The corners first, then points anywhere in the box.
+                    const std::int32_t la = k < 4 ? (k & 1 ? north : south) : along_lat(random);
+                    const std::int32_t lo = k < 4 ? (k & 2 ? east : west) : along_lon(random);
+                    ASSERT_EQ(screen.holds_stored(la, lo), *all)
+                        << NameOf(c) << " box " << south << ".." << north << ", " << west << ".." << east << " at " << la
+                        << ", " << lo;
+                }
+            }
+        }
+    }
+    // Many-edged bands are left to the points; simpler shapes settle boxes both ways.
+    EXPECT_GT(settled[0], 1000);
+    EXPECT_GT(settled[1], 1000);
+}
+
 TEST(PolygonScreen, StoredPointsGetTheAnswerOfTheirDegrees) {
     for (const ShapeCase& c : kShapes) {
         const AreaPolygon polygon = MakePolygon(c.shape, c.vertices);
@@ -136,6 +173,23 @@ TEST(PolygonScreen, StoredPointsGetTheAnswerOfTheirDegrees) {
             const bool expected = PointInPolygon(polygon, StoredDegrees(lat), StoredDegrees(lon));
             ASSERT_EQ(screen.holds_stored(lat, lon), expected) << NameOf(c) << " at stored " << lat << ", " << lon;
         }
+    }
+    // Every stored latitude of small polygons, so that each band's first and last stored values
+    // (where the bands' own stored limits take over from their degrees) are all tried.
+    const std::vector<AreaPolygon> small = {{{{10, 20}, {10.3f, 20.5f}, {10.6f, 20}, {10.3f, 19.5f}}, false},
+                                            {{{-5, 179.8f}, {-4.6f, 180.2f}, {-4.2f, 179.9f}}, true}};
+    for (const AreaPolygon& polygon : small) {
+        const PolygonScreen screen({polygon});
+        const float west = polygon.wrapped ? 179.75f : 19.45f;
+        for (std::int32_t lat = static_cast<std::int32_t>(polygon.vertices[0].lat * 10000) - 2;
+             lat <= static_cast<std::int32_t>(polygon.vertices[2].lat * 10000) + 2; ++lat)
+            for (int step = 0; step <= 24; ++step) {
+                // Stored longitudes across the polygon, on both sides of 180 degrees.
+                std::int32_t lon = static_cast<std::int32_t>(std::lround((west + step * 0.05f) * 10000));
+                if (lon > 1800000) lon -= 3600000;
+                ASSERT_EQ(screen.holds_stored(lat, lon), PointInPolygon(polygon, StoredDegrees(lat), StoredDegrees(lon)))
+                    << "stored " << lat << ", " << lon;
+            }
     }
     // The stored values at the ends of their range, against polygons reaching the ends of the globe.
     const std::vector<AreaPolygon> wide = {MakePolygon(Shape::AcrossDateLine, 9),

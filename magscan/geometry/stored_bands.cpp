@@ -1,0 +1,185 @@
+#include "magscan/geometry/stored_bands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "magscan/geometry/point_in_polygon.h"
+#include "magscan/geometry/stored_degrees.h"
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define STORED_BANDS_SSE2 1
+#endif
+
+namespace {
+
+constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kAlways = std::numeric_limits<std::int32_t>::min();
+// A band is found from a table of buckets of stored latitudes, then stepped to; about two buckets
+// per band keep the steps few.
+constexpr std::size_t kBucketsPerBand = 2;
+
+// Bands a box may cross and still be settled at once.
+constexpr int kBoxBands = 4;
+
+// Bits set in each four-bit mask.
+constexpr std::uint8_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+bool Empty(const StoredBands::Range& range) { return range.last < range.first; }
+
+// FirstStored, searching outward from the stored value of `degrees` first: the answer lies within
+// a step or two of it, so a polygon of many bands is set up quickly.
+template <typename Predicate>
+std::int64_t FirstStoredNear(const StoredBands::Range& range, double degrees, Predicate reached) {
+    const std::int64_t low = range.first, high = range.last;
+    auto holds = [&](std::int64_t v) { return v > high || reached(static_cast<std::int32_t>(v)); };
+    const double guess = std::floor(degrees * 10000.0);
+    const std::int64_t start =
+        std::isfinite(guess) ? static_cast<std::int64_t>(std::clamp(guess, static_cast<double>(low), static_cast<double>(high + 1)))
+                             : low;
+    std::int64_t step = 1;
+    if (holds(start)) {
+        for (std::int64_t below = start; below > low; step *= 2) {
+            const std::int64_t next = std::max(low, below - step);
+            if (!holds(next)) return FirstStored(next + 1, below - 1, reached);
+            below = next;
+        }
+        return low;
+    }
+    for (std::int64_t above = start;; step *= 2) {
+        const std::int64_t next = std::min(high + 1, above + step);
+        if (holds(next)) return FirstStored(above + 1, next - 1, reached);
+        above = next;
+    }
+}
+
+}  // namespace
+
+StoredBands::StoredBands(const BandedPolygon& test, Range lat, Range kept, Range moved) {
+    // Whole-number comparisons stand in for the float ones only well inside the 32-bit range.
+    constexpr std::int32_t kLimit = 1 << 30;
+    if (!test.indexed() || Empty(lat) || lat.first < -kLimit || lat.last > kLimit) return;
+    const Range sides[2] = {kept, moved};
+    for (const Range& side : sides)
+        if (!Empty(side) && (side.first < -kLimit || side.last > kLimit)) return;
+
+    const int bands = test.band_count();
+    lat_first_ = lat.first;
+    band_first_.resize(static_cast<std::size_t>(bands) + 1);
+    for (int band = 0; band <= bands; ++band)
+        band_first_[static_cast<std::size_t>(band)] = static_cast<std::int32_t>(
+            band == 0 ? lat.first : FirstStored(lat.first, lat.last, [&](std::int32_t v) { return test.band_of(StoredDegrees(v)) >= band; }));
+
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(lat.last) - lat.first);
+    while ((span >> shift_) + 1 > kBucketsPerBand * static_cast<std::uint64_t>(bands)) ++shift_;
+    bucket_band_.resize(static_cast<std::size_t>(span >> shift_) + 1);
+    for (std::size_t bucket = 0, band = 0; bucket < bucket_band_.size(); ++bucket) {
+        const std::int64_t first = lat.first + (static_cast<std::int64_t>(bucket) << shift_);
+        while (band + 1 < static_cast<std::size_t>(bands) && first >= band_first_[band + 1]) ++band;
+        bucket_band_[bucket] = static_cast<std::int32_t>(band);
+    }
+
+    // The last stored value before the comparison `reached` first holds in the range; it first
+    // holds near `degrees`.
+    auto before = [](const Range& range, double degrees, auto reached) {
+        return static_cast<std::int32_t>(FirstStoredNear(range, degrees, reached) - 1);
+    };
+    // On the moved side a tested longitude's stored value lies 360 degrees east of it against a
+    // polygon whose test moves longitudes above 180 west, and 360 degrees west against a wrapped one.
+    const double moved_by = test.count() > 0 ? 360.0 : -360.0;
+    bands_.resize(static_cast<std::size_t>(bands));
+    for (int index = 0; index < bands; ++index) {
+        Band& band = bands_[static_cast<std::size_t>(index)];
+        const BandedPolygon::Group* group = test.only_group(index);
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (!group) {
+                // Every lane counts and comes near every point: nothing is settled here.
+                band.lat_above[lane] = kAlways;
+                band.lat_below[lane] = kNever;
+                for (int side = 0; side < 2; ++side) {
+                    band.east[side][lane] = kNever;
+                    band.west[side][lane] = kAlways;
+                }
+                continue;
+            }
+            const float lo = group->lo_lat[lane], hi = group->hi_lat[lane];
+            const float west = group->west[lane], east = group->east[lane];
+            band.lat_above[lane] = before(lat, lo, [&](std::int32_t v) { return StoredDegrees(v) > lo; });
+            band.lat_below[lane] = before(lat, hi, [&](std::int32_t v) { return StoredDegrees(v) > hi; }) + 1;
+            for (int side = 0; side < 2; ++side) {
+                const Range& range = sides[side];
+                if (Empty(range)) {
+                    band.east[side][lane] = kNever;
+                    band.west[side][lane] = kAlways;
+                    continue;
+                }
+                auto tested = [&](std::int32_t v) { return TestedLongitude(test.count(), StoredDegrees(v)); };
+                const double shift = side == kMoved ? moved_by : 0.0;
+                band.east[side][lane] = before(range, east + shift, [&](std::int32_t v) { return tested(v) > east; });
+                band.west[side][lane] = before(range, west + shift, [&](std::int32_t v) { return tested(v) >= west; });
+            }
+        }
+    }
+}
+
+int StoredBands::band_of(std::int32_t lat) const {
+    const auto bucket = static_cast<std::uint32_t>(lat - lat_first_) >> shift_;
+    auto band = static_cast<std::size_t>(bucket_band_[bucket]);
+    while (band + 1 < bands_.size() && lat >= band_first_[band + 1]) ++band;
+    return static_cast<int>(band);
+}
+
+int StoredBands::settles_box(std::int32_t south, std::int32_t north, std::int32_t west, std::int32_t east,
+                             Side side) const {
+    if (bands_.empty()) return -1;
+    const int first = band_of(south), last = band_of(north);
+    // A box across many bands is left to its points, each of which meets one band.
+    if (last - first >= kBoxBands) return -1;
+    int answer = -1;
+    for (int index = first; index <= last; ++index) {
+        const Band& band = bands_[static_cast<std::size_t>(index)];
+        // The box's latitudes in this band.
+        const std::int32_t low = std::max(south, band_first_[static_cast<std::size_t>(index)]);
+        const std::int32_t high = index == last ? north : band_first_[static_cast<std::size_t>(index) + 1] - 1;
+        if (low > high) continue;
+        unsigned east_of = 0;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            // The lane counts at the latitudes of an interval: at all of the box's, or at none.
+            const bool counts_all = low > band.lat_above[lane] && high < band.lat_below[lane];
+            const bool counts_none = high <= band.lat_above[lane] || low >= band.lat_below[lane];
+            if (!counts_all && !counts_none) return -1;
+            if (counts_none) continue;
+            // Every longitude of the box east of the lane's crossings, or west of them all.
+            if (west > band.east[side][lane]) ++east_of;
+            else if (east > band.west[side][lane]) return -1;
+        }
+        const int parity = static_cast<int>(east_of & 1);
+        if (answer >= 0 && parity != answer) return -1;
+        answer = parity;
+    }
+    return answer;
+}
+
+int StoredBands::settles(std::int32_t lat, std::int32_t lon, Side side) const {
+    if (bands_.empty()) return -1;
+    const Band& band = bands_[static_cast<std::size_t>(band_of(lat))];
+#ifdef STORED_BANDS_SSE2
+    auto load = [](const std::int32_t* lanes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)); };
+    const __m128i la = _mm_set1_epi32(lat), lo = _mm_set1_epi32(lon);
+    const __m128i counts = _mm_and_si128(_mm_cmpgt_epi32(la, load(band.lat_above)), _mm_cmplt_epi32(la, load(band.lat_below)));
+    const __m128i past = _mm_cmpgt_epi32(lo, load(band.east[side]));
+    const __m128i near = _mm_andnot_si128(past, _mm_and_si128(counts, _mm_cmpgt_epi32(lo, load(band.west[side]))));
+    if (_mm_movemask_ps(_mm_castsi128_ps(near)) != 0) return -1;
+    return kLaneCount[_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(counts, past)))] & 1;
+#else
+    unsigned east_of = 0;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const bool counts = lat > band.lat_above[lane] && lat < band.lat_below[lane];
+        const bool past = lon > band.east[side][lane];
+        if (counts && !past && lon > band.west[side][lane]) return -1;
+        east_of += counts && past;
+    }
+    return static_cast<int>(east_of & 1);
+#endif
+}
