@@ -14,9 +14,21 @@ constexpr std::size_t kHexLineWidth = 76;
 // The registry's own limit on the levels below a root.
 constexpr std::size_t kMaxKeyLevels = 512;
 
-// The types a version 4 file keeps as single-byte text.
+// The types a version 4 file keeps as single-byte text: in Latin-1 in an ANSI file, in UTF-8 in a
+// file in a Unicode encoding, which holds every character that way.
 bool HoldsText(std::uint32_t type) {
     return type == reg_type::kText || type == reg_type::kExpandableText || type == reg_type::kMultiText;
+}
+
+std::vector<std::uint8_t> widened_text(const std::vector<std::uint8_t>& bytes, RegFileEncoding encoding) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return utf8_to_utf16le(encoding == RegFileEncoding::Ansi ? latin1_to_utf8(text) : std::string(text));
+}
+
+std::vector<std::uint8_t> narrowed_text(const std::vector<std::uint8_t>& units, RegFileEncoding encoding) {
+    const std::string utf8 = utf16le_to_utf8(units.data(), units.size());
+    const std::string text = encoding == RegFileEncoding::Ansi ? utf8_to_latin1(utf8) : utf8;
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 struct Line {
@@ -119,7 +131,7 @@ std::optional<std::uint32_t> parse_hex_number(std::string_view text, std::size_t
 class Reader {
 public:
     explicit Reader(std::string_view bytes)
-        : lines_(split_lines(decode_file_text(bytes, reg_file_form(bytes).encoding))) {}
+        : encoding_(reg_file_form(bytes).encoding), lines_(split_lines(decode_file_text(bytes, encoding_))) {}
 
     RegistryData read() {
         read_header();
@@ -253,7 +265,7 @@ private:
         if (text.empty() || text.front() != ':') throw RegFileError(number, "\":\" expected after hex");
         text.remove_prefix(1);
         value.data = read_bytes(number, text);
-        if (version4_ && HoldsText(value.type)) value.data = widen_single_byte_text(value.data);
+        if (version4_ && HoldsText(value.type)) value.data = widened_text(value.data, encoding_);
         return value;
     }
 
@@ -273,12 +285,7 @@ private:
         return bytes;
     }
 
-    // Version 4 files keep text types as single-byte (Latin-1) characters; the registry holds
-    // UTF-16LE.
-    static std::vector<std::uint8_t> widen_single_byte_text(const std::vector<std::uint8_t>& bytes) {
-        return utf8_to_utf16le(latin1_to_utf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
-    }
-
+    RegFileEncoding encoding_;
     std::vector<Line> lines_;
     std::size_t next_ = 0;
     bool version4_ = false;
@@ -305,32 +312,26 @@ std::string wrapped_hex(const std::string& line, std::size_t prefix_size) {
     return out.append(current);
 }
 
-// Version 4 keeps the text types that the reader widens as single bytes.
-std::vector<std::uint8_t> narrowed_text(const std::vector<std::uint8_t>& units) {
-    const std::string latin1 = utf8_to_latin1(utf16le_to_utf8(units.data(), units.size()));
-    return std::vector<std::uint8_t>(latin1.begin(), latin1.end());
-}
-
-std::string value_line(const std::string& name, const RegistryValue& value, bool version4) {
+std::string value_line(const std::string& name, const RegistryValue& value, const RegFileForm& form) {
     const std::string prefix = registry_value_name_text(name) + "=";
     // Text that does not read back from "text" is written in hex, as single bytes in version 4.
-    const bool narrow = version4 && HoldsText(value.type) && !registry_value_writes_as_quoted_text(value);
-    const std::string data = narrow ? registry_hex_data_text(value.type, narrowed_text(value.data))
+    const bool narrow = form.version4 && HoldsText(value.type) && !registry_value_writes_as_quoted_text(value);
+    const std::string data = narrow ? registry_hex_data_text(value.type, narrowed_text(value.data, form.encoding))
                                     : registry_value_data_text(value);
     if (!data.starts_with("hex")) return prefix + data;
     return wrapped_hex(prefix + data, prefix.size() + data.find(':') + 1);
 }
 
-void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root, bool version4) {
+void write_key(std::string& out, const std::string& path, const RegistryKey& key, bool is_root, const RegFileForm& form) {
     if (!is_root || !key.values.empty()) {
         out.append("[").append(path).append("]\n");
-        for (const auto& [name, value] : key.values) out.append(value_line(name, value, version4)).append("\n");
+        for (const auto& [name, value] : key.values) out.append(value_line(name, value, form)).append("\n");
         out.append("\n");
     }
     for (const auto& sub : key.subkeys) {
         std::string sub_path = path;
         sub_path.append("\\").append(sub.name);
-        write_key(out, sub_path, sub, false, version4);
+        write_key(out, sub_path, sub, false, form);
     }
 }
 
@@ -359,7 +360,7 @@ RegistryData parse_reg_file(std::string_view bytes) { return Reader(bytes).read(
 std::string write_reg_file(const RegistryData& data, const RegFileForm& form) {
     std::string text(form.version4 ? kRegFileHeaderVersion4 : kRegFileHeader);
     text.append("\n\n");
-    for (const auto& root : data.roots) write_key(text, root.name, root, true, form.version4);
+    for (const auto& root : data.roots) write_key(text, root.name, root, true, form);
     if (form.crlf) {
         std::string with_crlf;
         with_crlf.reserve(text.size() + text.size() / 16);

@@ -5,7 +5,9 @@
 // \"), dword:xxxxxxxx, hex:, hex(N): (continued over lines ending in "\") or - (deletes the
 // value), and ";" comments; the file is UTF-8 (with or without byte-order mark) or UTF-16LE with
 // a byte-order mark, or single-byte (ANSI, read as Latin-1) for a version 4 file without a
-// byte-order mark. Keys lie at most 512 levels below their root, as in the registry itself.
+// byte-order mark. A version 4 file keeps the text types in hex as single bytes: Latin-1 in an
+// ANSI file, UTF-8 in one with a byte-order mark. Keys lie at most 512 levels below their root, as
+// in the registry itself.
 // The writer puts every key in its own section, in the form the file was read in: a registry
 // file made by the registry editor reads back there as it was written.
 #include <cstddef>

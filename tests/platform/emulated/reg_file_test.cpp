@@ -169,6 +169,13 @@ TEST(RegFile, Version4KeepsEveryTextTypeAsSingleBytes) {
     EXPECT_EQ(written, "REGEDIT4\n\n[HKEY_USERS\\K]\n\"Sz\"=\"C\xE9:\"\n\"Odd\"=hex(1):43,07,3a,00,00,00\n"
                        "\"Expand\"=hex(2):25,e9,25,00\n\n");
     EXPECT_EQ(platform::parse_reg_file(written), platform::parse_reg_file(file));
+
+    // With a byte-order mark, the single bytes are UTF-8, which holds every character.
+    const std::string utf8 = "\xEF\xBB\xBFREGEDIT4\n\n[HKEY_USERS\\K]\n\"Sz\"=\"\u0270\"\n\"Odd\"=hex(1):00,c9,b0,00\n\n";
+    const auto unicode = Read(utf8);
+    EXPECT_EQ(Text(unicode, RegistryRoot::Users, "K", "Sz"), "\u0270");
+    EXPECT_EQ(unicode.get_value(RegistryRoot::Users, "K", "Odd")->data, (std::vector<std::uint8_t>{0, 0, 0x70, 0x02, 0, 0}));
+    EXPECT_EQ(platform::write_reg_file(unicode.data(), platform::reg_file_form(utf8)), utf8);
 }
 
 TEST(RegFile, ReaderAppliesDeletions) {
