@@ -51,11 +51,12 @@ public:
     void on_the_globe(float lat, float lon) {
         if (const auto problem = VertexOffTheGlobe(lat, lon)) fail(*problem, file_.line_number());
     }
-    // A box is on the globe or empty (the latitudes -99 and 99 the search starts a box with).
+    // A box is on the globe, or empty (the latitudes -99 and 99 the search starts a box with) with
+    // its longitudes on the globe.
     void box_on_the_globe(const BoundingBox& box) {
-        if (box.MaxLat == BoundingBox{}.MaxLat && box.MinLat == BoundingBox{}.MinLat) return;
-        on_the_globe(box.MaxLat, box.West);
-        on_the_globe(box.MinLat, box.East);
+        const bool empty = box.MaxLat == BoundingBox{}.MaxLat && box.MinLat == BoundingBox{}.MinLat;
+        on_the_globe(empty ? 0.0f : box.MaxLat, box.West);
+        on_the_globe(empty ? 0.0f : box.MinLat, box.East);
     }
 
 private:

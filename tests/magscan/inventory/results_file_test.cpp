@@ -139,6 +139,9 @@ TEST(ReadResultsFile, ALineOffItsLayoutIsAnErrorNamingFileAndLine) {
         {{ResultsHeaderLine(0), "99999999 99999999",
           " 31.000-15.000  30.000 400.000    0    0-99.000 99.000   0.000   0.000"},
          "ERROR in results file PREV01.mgn line 3: longitude 400.000 lies outside -180..360"},
+        // An empty box (latitudes -99 and 99) still needs longitudes that can be written again.
+        {{ResultsHeaderLine(0), "99999999 99999999", "-99.000 99.00099999999"},
+         "ERROR in results file PREV01.mgn line 3: longitude 100000.000 lies outside -180..360"},
     };
     for (const auto& c : cases) {
         TextInput file = Text(c.lines);
