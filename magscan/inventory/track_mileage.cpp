@@ -58,17 +58,16 @@ bool TrackMeasure::take(const std::uint8_t* points, std::int64_t count) {
             west = std::min(west, lon);
             east = std::max(east, lon);
         }
-        if (n > 0) {
-            if (const std::optional<bool> all = screen_.holds_stored_box(south, north, west, east)) {
-                std::fill_n(inside.begin(), n, *all);
-            } else {
-                const std::uint8_t* point = batch;
-                for (std::size_t i = 0; i < n; ++i, point += kRecordLength)
-                    inside[i] = screen_.holds_stored(little_endian::i4(point + kLatitudeByte),
-                                                     little_endian::i4(point + kLongitudeByte));
-            }
+        const std::optional<bool> all = n > 0 ? screen_.holds_stored_box(south, north, west, east) : false;
+        if (all) {
+            *all ? tally_inside(batch, n) : tally_outside(batch, n);
+        } else {
+            const std::uint8_t* point = batch;
+            for (std::size_t i = 0; i < n; ++i, point += kRecordLength)
+                inside[i] = screen_.holds_stored(little_endian::i4(point + kLatitudeByte),
+                                                 little_endian::i4(point + kLongitudeByte));
+            tally(batch, inside.data(), n);
         }
-        tally(batch, inside.data(), n);
         if (ends) return true;
         batch += static_cast<std::ptrdiff_t>(n) * kRecordLength;
     }
@@ -113,4 +112,39 @@ void TrackMeasure::tally(const std::uint8_t* points, const bool* inside, std::si
     result_.first_record = first_record;
     result_.last_record = last_record;
     slots = {sums.nav, sums.c1, sums.c2, sums.c3, sums.c4, sums.c5};
+}
+
+void TrackMeasure::tally_inside(const std::uint8_t* points, std::size_t count) {
+    auto record = [&](std::size_t i) { return little_endian::i4(points + i * kRecordLength + kRecordNumberByte); };
+    if (!first_set_) {
+        // As in tally(): the track's first point opens the range itself.
+        result_.first_record = taken_ == 0 ? record(0) : remembered_;
+        first_set_ = true;
+    }
+    std::array<float, 6>& slots = result_.slots;
+    Sums sums{slots[0], slots[1], slots[2], slots[3], slots[4], slots[5]};
+    std::int16_t stretch = 0;
+    float miles = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* point = points + i * kRecordLength;
+        if (const std::int16_t stored = little_endian::i2(point + kStretchByte); stored != stretch) {
+            stretch = stored;
+            miles = static_cast<float>(stored) / 10.0f;
+        }
+        sums.add(point + kPointCodeByte, miles);
+    }
+    slots = {sums.nav, sums.c1, sums.c2, sums.c3, sums.c4, sums.c5};
+    result_.last_record = record(count - 1);
+    inside_ = true;
+    taken_ += static_cast<std::int64_t>(count);
+}
+
+void TrackMeasure::tally_outside(const std::uint8_t* points, std::size_t count) {
+    if (count == 0) return;
+    auto record = [&](std::size_t i) { return little_endian::i4(points + i * kRecordLength + kRecordNumberByte); };
+    // As in tally(): the first point outside after points inside closes the range.
+    if (inside_) result_.last_record = record(0);
+    remembered_ = record(count - 1);
+    inside_ = false;
+    taken_ += static_cast<std::int64_t>(count);
 }

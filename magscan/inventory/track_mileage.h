@@ -29,6 +29,9 @@ private:
     static constexpr std::size_t kBatch = 256;
     // Adds up the stretches of `count` points, of which inside[i] says whether point i is held.
     void tally(const std::uint8_t* points, const bool* inside, std::size_t count);
+    // The same for `count` points (at least one) that are all held, or all not.
+    void tally_inside(const std::uint8_t* points, std::size_t count);
+    void tally_outside(const std::uint8_t* points, std::size_t count);
 
     const PolygonScreen& screen_;
     TrackMileage result_;
