@@ -49,10 +49,10 @@ private:
 // A block's records up to its header text take 2,184 bytes; the rest of the window holds the first
 // points of its track, all of a short one.
 constexpr std::size_t kWindowBytes = 8192;
-// Fresh memory costs a page fault per page, so the track buffer stays small and is made only when
-// a search first reads a track.
-constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
-constexpr std::int64_t kFirstTrackPieceBytes = std::int64_t{1} << 15;
+// Tracks stream through a ring of pieces read ahead. Fresh memory costs a page fault per page, so
+// the ring is made only when a search first reads a track.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+constexpr int kPieces = 8;
 
 }  // namespace
 
@@ -84,10 +84,12 @@ void InventoryFile::start(std::int64_t size) {
 }
 
 void InventoryFile::close() {
+    // The read-ahead thread reads from the source, so it ends first.
+    ahead_.reset();
+    piece_ = {};
     source_.reset();
     records_ = 0;
     window_ = Buffer{};
-    track_ = Buffer{};
 }
 
 bool InventoryFile::is_open() const { return source_ != nullptr; }
@@ -138,7 +140,7 @@ const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int
     if (!source_) fail_beyond_end(location);
     const std::int64_t size = source_->size();
     if (first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
-    if (const std::uint8_t* held = track_.find(first_byte, count)) return held;
+    if (const std::uint8_t* held = in_piece(first_byte, count)) return held;
     if (const std::uint8_t* held = window_.find(first_byte, count)) return held;
     const std::int64_t wanted = std::max<std::int64_t>(count, static_cast<std::int64_t>(kWindowBytes));
     if (!fill(window_, first_byte, std::min(wanted, size - first_byte))) fail_beyond_end(location);
@@ -150,25 +152,31 @@ InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record)
     if (!source_ || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
     const std::int64_t first_byte = (first_record - 1) * record_length_;
     // A short track lies whole in the window that the block's head was read through.
-    const Buffer* holder = &track_;
-    const std::uint8_t* held = track_.find(first_byte, record_length_);
-    if (!held && (held = window_.find(first_byte, record_length_))) holder = &window_;
+    const std::uint8_t* held = in_piece(first_byte, record_length_);
+    std::int64_t end = piece_.start + piece_.length;
+    if (!held && (held = window_.find(first_byte, record_length_))) end = window_.start + window_.length;
     if (!held) {
-        // A track read from its start gets a small first piece, since most tracks are short and a
-        // list walk jumps from block to block; a track that goes on past the buffer streams on in
-        // whole buffers.
-        if (track_.bytes.empty()) track_.bytes.resize(kTrackBufferBytes);
-        const bool continues = (track_.length > 0 && first_byte == track_.start + track_.length) ||
-                               (window_.length > 0 && first_byte == window_.start + window_.length);
-        const std::int64_t piece = continues ? static_cast<std::int64_t>(track_.bytes.size()) : kFirstTrackPieceBytes;
-        const std::int64_t whole = piece / record_length_ * record_length_;
-        const std::int64_t rest = (records_ - first_record + 1) * record_length_;
-        if (!fill(track_, first_byte, std::min(whole, rest))) return run;
-        held = track_.bytes.data();
+        if (!ahead_) {
+            const Source* source = source_.get();
+            ahead_ = std::make_unique<ReadAhead>(
+                [source](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
+                    return source->read_at(offset, destination, count);
+                },
+                records_ * record_length_, kPieceBytes / record_length_ * record_length_, kPieces);
+        }
+        piece_ = ahead_->piece_holding(first_byte);
+        if (!piece_.data) return run;
+        held = piece_.data + (first_byte - piece_.start);
+        end = piece_.start + piece_.length;
     }
     run.data = held;
-    run.count = (holder->start + holder->length - first_byte) / record_length_;
+    run.count = (end - first_byte) / record_length_;
     return run;
+}
+
+const std::uint8_t* InventoryFile::in_piece(std::int64_t first, std::int64_t count) const {
+    if (!piece_.data || first < piece_.start || first + count > piece_.start + piece_.length) return nullptr;
+    return piece_.data + (first - piece_.start);
 }
 
 bool InventoryFile::fill(Buffer& buffer, std::int64_t first, std::int64_t count) {

@@ -3,10 +3,11 @@
 // bounds-checked: a read beyond the end of the file, or a location that leads to no block, is a
 // SearchError naming the file and the location.
 //
-// Reads go through two buffers allocated once per open, so memory does not grow with the file: a
-// small window that takes a block's head, body, squares and header text in one read, and a large
-// one that a survey's track streams through. A block that follows its predecessor's track in the
-// file is usually in the large buffer already, so walking such a file reads it about once.
+// Reads go through buffers allocated once per open, so memory does not grow with the file: a small
+// window that takes a block's head, body, squares and header text in one read, and a fixed ring of
+// large pieces that a survey's track streams through, read ahead on a second thread (ReadAhead).
+// A block that follows its predecessor's track in the file is usually in those pieces already, so
+// walking such a file reads it about once, while the search matches the points read before.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "magscan/format/family.h"
 #include "magscan/inventory/inventory_layout.h"
 #include "magscan/inventory/inventory_records.h"
+#include "magscan/inventory/read_ahead.h"
 
 class InventoryFile {
 public:
@@ -45,10 +47,10 @@ public:
     // Track point n (from 1) of the block at `location`: record L+90+n. Allocates nothing.
     void read_track_point(std::int32_t location, std::int32_t n, TrackPoint& point);
 
-    // Record `first_record` and the whole records after it that the track buffer holds, for
-    // walks over many consecutive records (a survey's track) that check bounds once per buffer
-    // rather than per record. `count` is 0 when the record lies outside the file; the data stay
-    // valid until the next call.
+    // Record `first_record` and the whole records after it that one buffer holds, for walks over
+    // many consecutive records (a survey's track) that check bounds once per buffer rather than
+    // per record. `count` is 0 when the record lies outside the file or cannot be read; the data
+    // stay valid until the next call.
     struct RecordRun {
         const std::uint8_t* data = nullptr;
         std::int64_t count = 0;
@@ -80,11 +82,14 @@ private:
         }
     };
     bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
+    const std::uint8_t* in_piece(std::int64_t first, std::int64_t count) const;
 
     std::unique_ptr<Source> source_;
     std::string path_;
     int record_length_ = inventory_layout::kRecordLength;
     std::int64_t records_ = 0;
     Buffer window_;
-    Buffer track_;
+    // Made when a search first reads a track; its pieces hold whole records only.
+    std::unique_ptr<ReadAhead> ahead_;
+    ReadAhead::Piece piece_;  // the piece last taken
 };
