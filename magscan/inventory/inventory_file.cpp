@@ -49,9 +49,16 @@ private:
 // A block's records up to its header text take 2,184 bytes; the rest of the window holds the first
 // points of its track, all of a short one.
 constexpr std::size_t kWindowBytes = 8192;
-// Tracks stream through a ring of pieces read ahead. Fresh memory costs a page fault per page, so
-// the ring is made only when a search first reads a track.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+// Fresh memory costs a page fault per page, so the track buffer stays small and is made only when
+// a search first reads a track.
+constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
+constexpr std::int64_t kFirstTrackPieceBytes = std::int64_t{1} << 15;
+// A walk that reads this many track pieces in a row, each where the last read ended, reads the file
+// in order: its tracks then stream through a ring of pieces read ahead on a second thread. A walk
+// that jumps (a search that passes most surveys over, a list walk) reads in place, so that nothing
+// it passes over is read.
+constexpr int kInOrderReadsBeforeReadAhead = 4;
+constexpr std::size_t kPieceBytes = kTrackBufferBytes;
 constexpr int kPieces = 8;
 
 }  // namespace
@@ -90,6 +97,9 @@ void InventoryFile::close() {
     source_.reset();
     records_ = 0;
     window_ = Buffer{};
+    track_ = Buffer{};
+    read_end_ = -1;
+    in_order_ = 0;
 }
 
 bool InventoryFile::is_open() const { return source_ != nullptr; }
@@ -141,7 +151,9 @@ const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int
     const std::int64_t size = source_->size();
     if (first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
     if (const std::uint8_t* held = in_piece(first_byte, count)) return held;
+    if (const std::uint8_t* held = track_.find(first_byte, count)) return held;
     if (const std::uint8_t* held = window_.find(first_byte, count)) return held;
+    note_read_at(first_byte);
     const std::int64_t wanted = std::max<std::int64_t>(count, static_cast<std::int64_t>(kWindowBytes));
     if (!fill(window_, first_byte, std::min(wanted, size - first_byte))) fail_beyond_end(location);
     return window_.bytes.data();
@@ -152,26 +164,60 @@ InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record)
     if (!source_ || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
     const std::int64_t first_byte = (first_record - 1) * record_length_;
     // A short track lies whole in the window that the block's head was read through.
-    const std::uint8_t* held = in_piece(first_byte, record_length_);
-    std::int64_t end = piece_.start + piece_.length;
-    if (!held && (held = window_.find(first_byte, record_length_))) end = window_.start + window_.length;
-    if (!held) {
-        if (!ahead_) {
-            const Source* source = source_.get();
-            ahead_ = std::make_unique<ReadAhead>(
-                [source](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
-                    return source->read_at(offset, destination, count);
-                },
-                records_ * record_length_, kPieceBytes / record_length_ * record_length_, kPieces);
+    std::int64_t end = 0;
+    const std::uint8_t* held = nullptr;
+    struct Held {
+        const std::uint8_t* data;
+        std::int64_t start, length;
+    };
+    for (const Held& buffer : {Held{piece_.data, piece_.start, piece_.length},
+                               Held{track_.bytes.data(), track_.start, track_.length},
+                               Held{window_.bytes.data(), window_.start, window_.length}}) {
+        if (buffer.data && first_byte >= buffer.start && first_byte + record_length_ <= buffer.start + buffer.length) {
+            held = buffer.data + (first_byte - buffer.start);
+            end = buffer.start + buffer.length;
+            break;
         }
-        piece_ = ahead_->piece_holding(first_byte);
-        if (!piece_.data) return run;
-        held = piece_.data + (first_byte - piece_.start);
-        end = piece_.start + piece_.length;
+    }
+    if (!held) {
+        note_read_at(first_byte);
+        if (in_order_ >= kInOrderReadsBeforeReadAhead) {
+            if (!ahead_) {
+                const Source* source = source_.get();
+                ahead_ = std::make_unique<ReadAhead>(
+                    [source](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
+                        return source->read_at(offset, destination, count);
+                    },
+                    records_ * record_length_, kPieceBytes / record_length_ * record_length_, kPieces);
+            }
+            piece_ = ahead_->piece_holding(first_byte);
+            if (!piece_.data) return run;
+            held = piece_.data + (first_byte - piece_.start);
+            end = piece_.start + piece_.length;
+            read_end_ = end;
+        } else {
+            // A track read from its start gets a small first piece, since most tracks are short and
+            // a list walk jumps from block to block; a track that goes on streams on in whole buffers.
+            if (track_.bytes.empty()) track_.bytes.resize(kTrackBufferBytes);
+            const std::int64_t piece = in_order_ > 0 ? static_cast<std::int64_t>(track_.bytes.size()) : kFirstTrackPieceBytes;
+            const std::int64_t whole = piece / record_length_ * record_length_;
+            const std::int64_t rest = (records_ - first_record + 1) * record_length_;
+            if (!fill(track_, first_byte, std::min(whole, rest))) return run;
+            held = track_.bytes.data();
+            end = track_.start + track_.length;
+        }
     }
     run.data = held;
     run.count = (end - first_byte) / record_length_;
     return run;
+}
+
+// A read that begins where the last one ended, or a little before (a block's head across the end
+// of a buffer), continues the walk in order; any other starts it over.
+void InventoryFile::note_read_at(std::int64_t first_byte) {
+    const bool continues = read_end_ >= 0 && first_byte <= read_end_ &&
+                           first_byte >= read_end_ - static_cast<std::int64_t>(kWindowBytes);
+    in_order_ = continues ? in_order_ + 1 : 0;
 }
 
 const std::uint8_t* InventoryFile::in_piece(std::int64_t first, std::int64_t count) const {
@@ -185,6 +231,7 @@ bool InventoryFile::fill(Buffer& buffer, std::int64_t first, std::int64_t count)
     if (!source_->read_at(first, buffer.bytes.data(), static_cast<std::size_t>(count))) return false;
     buffer.start = first;
     buffer.length = count;
+    read_end_ = first + count;
     return true;
 }
 

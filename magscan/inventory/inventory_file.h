@@ -83,13 +83,17 @@ private:
     };
     bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
     const std::uint8_t* in_piece(std::int64_t first, std::int64_t count) const;
+    void note_read_at(std::int64_t first_byte);
 
     std::unique_ptr<Source> source_;
     std::string path_;
     int record_length_ = inventory_layout::kRecordLength;
     std::int64_t records_ = 0;
     Buffer window_;
-    // Made when a search first reads a track; its pieces hold whole records only.
+    Buffer track_;
+    // Made when a walk first reads the file in order; its pieces hold whole records only.
     std::unique_ptr<ReadAhead> ahead_;
     ReadAhead::Piece piece_;  // the piece last taken
+    std::int64_t read_end_ = -1;  // where the last read from the source ended
+    int in_order_ = 0;            // reads in a row that began where the one before ended
 };
