@@ -43,7 +43,7 @@ private:
         // The longitudes whose tested longitude lies in the envelope: one range on each side of
         // where the test moves a longitude by 360 degrees.
         StoredRange lon_moved, lon_kept;
-        StoredBands stored;  // settles most points without converting them
+        StoredBands stored;  // settles boxes of stored points at once
     };
     static Polygon Indexed(const AreaPolygon& polygon);
 
@@ -59,9 +59,7 @@ inline bool PolygonScreen::holds_stored(std::int32_t lat, std::int32_t lon) cons
         const int in_kept = polygon.lon_kept.contains(lon), in_moved = polygon.lon_moved.contains(lon);
         if ((in_kept | in_moved) == 0) continue;
         // The ranges above are the test's envelope, in stored whole numbers.
-        const int settled = polygon.stored.settles(lat, lon, in_moved ? StoredBands::kMoved : StoredBands::kKept);
-        if (settled > 0) return true;
-        if (settled < 0 && polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
+        if (polygon.test.holds_enveloped(StoredDegrees(lat), StoredDegrees(lon))) return true;
     }
     return false;
 }

@@ -7,11 +7,6 @@
 #include "magscan/geometry/point_in_polygon.h"
 #include "magscan/geometry/stored_degrees.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define STORED_BANDS_SSE2 1
-#endif
-
 namespace {
 
 constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
@@ -22,9 +17,6 @@ constexpr std::size_t kBucketsPerBand = 2;
 
 // Bands a box may cross and still be settled at once.
 constexpr int kBoxBands = 4;
-
-// Bits set in each four-bit mask.
-constexpr std::uint8_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 bool Empty(const StoredBands::Range& range) { return range.last < range.first; }
 
@@ -159,27 +151,4 @@ int StoredBands::settles_box(std::int32_t south, std::int32_t north, std::int32_
         answer = parity;
     }
     return answer;
-}
-
-int StoredBands::settles(std::int32_t lat, std::int32_t lon, Side side) const {
-    if (bands_.empty()) return -1;
-    const Band& band = bands_[static_cast<std::size_t>(band_of(lat))];
-#ifdef STORED_BANDS_SSE2
-    auto load = [](const std::int32_t* lanes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)); };
-    const __m128i la = _mm_set1_epi32(lat), lo = _mm_set1_epi32(lon);
-    const __m128i counts = _mm_and_si128(_mm_cmpgt_epi32(la, load(band.lat_above)), _mm_cmplt_epi32(la, load(band.lat_below)));
-    const __m128i past = _mm_cmpgt_epi32(lo, load(band.east[side]));
-    const __m128i near = _mm_andnot_si128(past, _mm_and_si128(counts, _mm_cmpgt_epi32(lo, load(band.west[side]))));
-    if (_mm_movemask_ps(_mm_castsi128_ps(near)) != 0) return -1;
-    return kLaneCount[_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(counts, past)))] & 1;
-#else
-    unsigned east_of = 0;
-    for (int lane = 0; lane < kLanes; ++lane) {
-        const bool counts = lat > band.lat_above[lane] && lat < band.lat_below[lane];
-        const bool past = lon > band.east[side][lane];
-        if (counts && !past && lon > band.west[side][lane]) return -1;
-        east_of += counts && past;
-    }
-    return static_cast<int>(east_of & 1);
-#endif
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A BandedPolygon's simple bands for points as the inventory stores them. Every comparison that
-// settles a point in a band of one group (is the edge counted at this latitude, does the point lie
-// east of all its crossings, or west of them) compares the point's degrees with a fixed number.
-// StoredDegrees keeps the order of stored values, and so does TestedLongitude on each side of the
-// 360-degree step, so each such comparison is the comparison of the stored value with the stored
-// value at which its answer changes, found once. Most points are then settled without converting
-// them; the others (near an edge, or in a band of more edges) are left to the test in degrees.
+// A BandedPolygon's simple bands for boxes of points as the inventory stores them. Every
+// comparison that settles a point in a band of one group (is the edge counted at this latitude,
+// does the point lie east of all its crossings, or west of them) compares the point's degrees with
+// a fixed number. StoredDegrees keeps the order of stored values, and so does TestedLongitude on
+// each side of the 360-degree step, so each such comparison is the comparison of the stored value
+// with the stored value at which its answer changes, found once; and a comparison that gives the
+// same answer at a box's corners gives it for every point inside. A track's neighbouring points
+// mostly lie deep inside or far outside a polygon, and are then settled together without looking
+// at them one by one.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -25,17 +27,14 @@ public:
     // side of the step whose tested longitude lies in the polygon's envelope.
     StoredBands(const BandedPolygon& test, Range lat, Range kept, Range moved);
 
-    // 1 when the point lies inside, 0 outside, -1 when it is not settled here. The point must lie
-    // in the ranges given, its longitude in the range of `side`.
-    int settles(std::int32_t lat, std::int32_t lon, Side side) const;
-    // The same for every point of a box of stored values at once: 1 when settles() gives 1 for each
-    // of them, 0 when it gives 0 for each, -1 otherwise (or when that is not seen at once). The
-    // box must lie in the ranges given, its longitudes in the range of `side`.
+    // 1 when every stored point of the box lies inside the polygon, 0 when every one lies outside,
+    // -1 when that is not seen at once (a box near an edge, or across many bands). The box must lie
+    // in the ranges given, its longitudes in the range of `side`.
     int settles_box(std::int32_t south, std::int32_t north, std::int32_t west, std::int32_t east, Side side) const;
 
 private:
     static constexpr int kLanes = BandedPolygon::kLanes;
-    // A band's lanes as stored values: a lane counts at lat_above < lat < lat_below; the point lies
+    // A band's lanes as stored values: a lane counts at lat_above < lat < lat_below; a point lies
     // east of its crossings when lon > east[side], and comes near them when lon > west[side] too.
     struct Band {
         std::int32_t lat_above[kLanes], lat_below[kLanes];
