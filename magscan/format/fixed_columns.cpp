@@ -22,7 +22,9 @@ std::string FixedColumns::text(int first, int last) const {
     std::string field;
     if (last < first) return field;
     field.reserve(last - first + 1);
-    for (int column = first; column <= last; ++column) field.push_back(at(column));
+    // A carriage return is what is left of a line end (CR CR LF, or CR LF read where lines end in
+    // LF), never text: written back at a line's end it would be taken for one.
+    for (int column = first; column <= last; ++column) field.push_back(at(column) == '\r' ? ' ' : at(column));
     return field;
 }
 

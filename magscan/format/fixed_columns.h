@@ -11,7 +11,7 @@ class FixedColumns {
 public:
     explicit FixedColumns(std::string_view line) : line_(line) {}
 
-    // Columns first..last, blank-padded when the line is shorter.
+    // Columns first..last, blank-padded when the line is shorter; a carriage return reads as a blank.
     std::string text(int first, int last) const;
     // One character, a blank beyond the line's end.
     char at(int column) const;

@@ -47,6 +47,9 @@ TEST(FixedColumns, CharacterFieldsStandAsTheyAreAndShortLinesArePadded) {
     EXPECT_EQ(line.text(1, 2), "AB");
     EXPECT_EQ(line.text(7, 10), "-3  ");
     EXPECT_EQ(line.at(40), ' ');
+    // A carriage return left of a line end is a blank, so that a field written back at the end of
+    // a line reads back the same.
+    EXPECT_EQ(FixedColumns("aro001\r\r").text(1, 8), "aro001  ");
 }
 
 TEST(FixedColumns, NumericFields) {
