@@ -23,6 +23,9 @@ bool Observed(std::uint8_t digit) { return (digit | 1) == '3'; }
 // unpacked again for every point.
 struct Sums {
     float nav, c1, c2, c3, c4, c5;
+    explicit Sums(const std::array<float, 6>& slots)
+        : nav(slots[0]), c1(slots[1]), c2(slots[2]), c3(slots[3]), c4(slots[4]), c5(slots[5]) {}
+    std::array<float, 6> slots() const { return {nav, c1, c2, c3, c4, c5}; }
     void add(const std::uint8_t* code, float miles) {
         nav += miles;
         if (Observed(code[1])) c1 += miles;
@@ -30,6 +33,20 @@ struct Sums {
         if (Observed(code[3])) c3 += miles;
         if (Observed(code[4])) c4 += miles;
         if (Observed(code[5])) c5 += miles;
+    }
+};
+
+// The miles of the stretch that ends at a point. Stretches seldom change along a track, so their
+// miles are worked out again only when they do.
+struct StretchMiles {
+    std::int16_t stretch = 0;
+    float miles = 0.0f;
+    float at(const std::uint8_t* point) {
+        if (const std::int16_t stored = little_endian::i2(point + kStretchByte); stored != stretch) {
+            stretch = stored;
+            miles = static_cast<float>(stored) / 10.0f;
+        }
+        return miles;
     }
 };
 
@@ -78,20 +95,13 @@ void TrackMeasure::tally(const std::uint8_t* points, const bool* inside, std::si
     bool was_inside = inside_, first_set = first_set_;
     std::int32_t remembered = remembered_;
     std::int32_t first_record = result_.first_record, last_record = result_.last_record;
-    std::array<float, 6>& slots = result_.slots;
-    Sums sums{slots[0], slots[1], slots[2], slots[3], slots[4], slots[5]};
-    // Stretches seldom change along a track, so their miles are worked out again only when they do.
-    std::int16_t stretch = 0;
-    float miles = 0.0f;
+    Sums sums(result_.slots);
+    StretchMiles stretch;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* point = points + i * kRecordLength;
         const std::int32_t record = little_endian::i4(point + kRecordNumberByte);
         if (inside[i]) {
-            if (const std::int16_t stored = little_endian::i2(point + kStretchByte); stored != stretch) {
-                stretch = stored;
-                miles = static_cast<float>(stored) / 10.0f;
-            }
-            sums.add(point + kPointCodeByte, miles);
+            sums.add(point + kPointCodeByte, stretch.at(point));
             if (!first_set) {
                 // The track's first point opens the range itself.
                 first_record = taken_ == 0 && i == 0 ? record : remembered;
@@ -111,7 +121,7 @@ void TrackMeasure::tally(const std::uint8_t* points, const bool* inside, std::si
     remembered_ = remembered;
     result_.first_record = first_record;
     result_.last_record = last_record;
-    slots = {sums.nav, sums.c1, sums.c2, sums.c3, sums.c4, sums.c5};
+    result_.slots = sums.slots();
 }
 
 void TrackMeasure::tally_inside(const std::uint8_t* points, std::size_t count) {
@@ -121,19 +131,13 @@ void TrackMeasure::tally_inside(const std::uint8_t* points, std::size_t count) {
         result_.first_record = taken_ == 0 ? record(0) : remembered_;
         first_set_ = true;
     }
-    std::array<float, 6>& slots = result_.slots;
-    Sums sums{slots[0], slots[1], slots[2], slots[3], slots[4], slots[5]};
-    std::int16_t stretch = 0;
-    float miles = 0.0f;
+    Sums sums(result_.slots);
+    StretchMiles stretch;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* point = points + i * kRecordLength;
-        if (const std::int16_t stored = little_endian::i2(point + kStretchByte); stored != stretch) {
-            stretch = stored;
-            miles = static_cast<float>(stored) / 10.0f;
-        }
-        sums.add(point + kPointCodeByte, miles);
+        sums.add(point + kPointCodeByte, stretch.at(point));
     }
-    slots = {sums.nav, sums.c1, sums.c2, sums.c3, sums.c4, sums.c5};
+    result_.slots = sums.slots();
     result_.last_record = record(count - 1);
     inside_ = true;
     taken_ += static_cast<std::int64_t>(count);
