@@ -13,11 +13,10 @@
 namespace {
 
 constexpr float kEndPairLatitude = 98.0f;
-// A polygon's signed vertex count is written back as I3 in the results file, so a later search
-// can read it only up to 999, or down to -99 for a polygon across the 180-degree meridian; the
-// polygon count of the results-file header is I3 as well.
-constexpr int kMaxVertices = 999;
-constexpr std::size_t kMaxWrappedVertices = 99;
+// The polygon count of the results-file header is written in three columns, as each polygon's
+// signed vertex count is (AreaPolygon::kMaxVertices).
+constexpr int kMaxVertices = static_cast<int>(AreaPolygon::kMaxVertices);
+constexpr std::size_t kMaxWrappedVertices = AreaPolygon::kMaxWrappedVertices;
 constexpr int kMaxPolygons = 999;
 
 struct Pair {

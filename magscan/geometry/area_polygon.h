@@ -4,6 +4,7 @@
 // to the first is implied), latitude and longitude in single-precision degrees. A wrapped polygon
 // crosses the 180-degree meridian: its longitudes lie in 0..360 and its signed vertex count, as
 // the files write it, is negative.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct Vertex {
 };
 
 struct AreaPolygon {
+    // The results file writes the signed count in three columns, so that a later search can read
+    // it: at most 999 vertices, and 99 for a wrapped polygon (down to -99).
+    static constexpr std::size_t kMaxVertices = 999;
+    static constexpr std::size_t kMaxWrappedVertices = 99;
+
     std::vector<Vertex> vertices;
     bool wrapped = false;
 

@@ -48,6 +48,8 @@ public:
     }
     // Implied decimals let a field hold more than its columns can be written with ("1111000"
     // reads 1111.000), so only a point on the globe is taken.
+    // Refuses the line just read.
+    [[noreturn]] void refuse(const std::string& what) const { fail(what, file_.line_number()); }
     void on_the_globe(float lat, float lon) {
         if (const auto problem = VertexOffTheGlobe(lat, lon)) fail(*problem, file_.line_number());
     }
@@ -191,12 +193,18 @@ ResultsFileContent ReadResultsFile(TextInput& file, Family family) {
         while (true) {
             const std::string line = lines.required("its last polygon record");
             const FixedColumns columns(line);
+            if (area.vertices.size() == AreaPolygon::kMaxVertices)
+                lines.refuse("polygon " + std::to_string(polygon + 1) + " has more than " +
+                             std::to_string(AreaPolygon::kMaxVertices) + " vertices");
             area.vertices.push_back({lines.degrees(columns, 1, 7), lines.degrees(columns, 8, 15)});
             lines.on_the_globe(area.vertices.back().lat, area.vertices.back().lon);
             const std::int32_t count = lines.integer(columns, 19, 21);
             area.wrapped = count < 0;
             if (lines.integer(columns, 22, 24) == std::abs(count)) break;
         }
+        if (area.wrapped && area.vertices.size() > AreaPolygon::kMaxWrappedVertices)
+            lines.refuse("polygon " + std::to_string(polygon + 1) + " crosses the 180-degree meridian and has more than " +
+                         std::to_string(AreaPolygon::kMaxWrappedVertices) + " vertices");
         content.polygons.push_back(std::move(area));
     }
     std::string line;

@@ -30,6 +30,15 @@ BoundingBox Box(float max_lat, float min_lat, float west, float east) {
     return box;
 }
 
+// A results file with one polygon of `records` vertex records, the last of them numbered `last`;
+// the count of each is `count`.
+std::vector<std::string> Polygon(int records, int count, int last) {
+    std::vector<std::string> lines = {ResultsHeaderLine(1)};
+    for (int i = 1; i < records; ++i) lines.push_back(PolygonRecord(1, count, 1));
+    lines.push_back(PolygonRecord(1, count, last));
+    return lines;
+}
+
 }  // namespace
 
 TEST(SurveyRecordLine, ColumnsOfTheTwoFamilies) {
@@ -142,6 +151,11 @@ TEST(ReadResultsFile, ALineOffItsLayoutIsAnErrorNamingFileAndLine) {
         // An empty box (latitudes -99 and 99) still needs longitudes that can be written again.
         {{ResultsHeaderLine(0), "99999999 99999999", "-99.000 99.00099999999"},
          "ERROR in results file PREV01.mgn line 3: longitude 100000.000 lies outside -180..360"},
+        // More vertices than the three columns of a polygon's count can give again.
+        {Polygon(1000, 5, 5), "ERROR in results file PREV01.mgn line 1001: polygon 1 has more than 999 vertices"},
+        {Polygon(100, -4, 4),
+         "ERROR in results file PREV01.mgn line 101: polygon 1 crosses the 180-degree meridian and has more than 99 "
+         "vertices"},
     };
     for (const auto& c : cases) {
         TextInput file = Text(c.lines);
