@@ -17,8 +17,8 @@ PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
     for (const AreaPolygon& polygon : polygons) {
         polygons_.push_back(Indexed(polygon));
         const StoredRange& lat = polygons_.back().lat;
-        if (lat.first > lat.last) continue;
-        any_lat_.first = any_lat_.first > any_lat_.last ? lat.first : std::min(any_lat_.first, lat.first);
+        if (lat.empty()) continue;
+        any_lat_.first = any_lat_.empty() ? lat.first : std::min(any_lat_.first, lat.first);
         any_lat_.last = std::max(any_lat_.last, lat.last);
     }
 }
@@ -53,8 +53,7 @@ PolygonScreen::Polygon PolygonScreen::Indexed(const AreaPolygon& area) {
     };
     polygon.lon_moved = test.count() > 0 ? within_envelope(step, kHighest) : within_envelope(kLowest, step - 1);
     polygon.lon_kept = test.count() > 0 ? within_envelope(kLowest, step - 1) : within_envelope(step, kHighest);
-    auto stored_range = [](const StoredRange& r) { return StoredBands::Range{r.first, r.last}; };
-    polygon.stored = StoredBands(test, stored_range(polygon.lat), stored_range(polygon.lon_kept), stored_range(polygon.lon_moved));
+    polygon.stored = StoredBands(test, polygon.lat, polygon.lon_kept, polygon.lon_moved);
     return polygon;
 }
 

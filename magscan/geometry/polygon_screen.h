@@ -30,13 +30,6 @@ public:
     int polygon_count() const { return static_cast<int>(polygons_.size()); }
 
 private:
-    // Stored values first..last (none when last < first).
-    struct StoredRange {
-        std::int32_t first = 1, last = 0;
-        bool contains(std::int32_t value) const { return (value >= first) & (value <= last); }
-        bool contains(std::int32_t low, std::int32_t high) const { return low >= first && high <= last; }
-        bool misses(std::int32_t low, std::int32_t high) const { return high < first || low > last; }
-    };
     struct Polygon {
         BandedPolygon test;
         StoredRange lat;

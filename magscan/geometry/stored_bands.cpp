@@ -11,19 +11,14 @@ namespace {
 
 constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kAlways = std::numeric_limits<std::int32_t>::min();
-// A band is found from a table of buckets of stored latitudes, then stepped to; about two buckets
-// per band keep the steps few.
-constexpr std::size_t kBucketsPerBand = 2;
 
 // Bands a box may cross and still be settled at once.
 constexpr int kBoxBands = 4;
 
-bool Empty(const StoredBands::Range& range) { return range.last < range.first; }
-
 // FirstStored, searching outward from the stored value of `degrees` first: the answer lies within
 // a step or two of it, so a polygon of many bands is set up quickly.
 template <typename Predicate>
-std::int64_t FirstStoredNear(const StoredBands::Range& range, double degrees, Predicate reached) {
+std::int64_t FirstStoredNear(const StoredRange& range, double degrees, Predicate reached) {
     const std::int64_t low = range.first, high = range.last;
     auto holds = [&](std::int64_t v) { return v > high || reached(static_cast<std::int32_t>(v)); };
     const double guess = std::floor(degrees * 10000.0);
@@ -48,33 +43,23 @@ std::int64_t FirstStoredNear(const StoredBands::Range& range, double degrees, Pr
 
 }  // namespace
 
-StoredBands::StoredBands(const BandedPolygon& test, Range lat, Range kept, Range moved) {
+StoredBands::StoredBands(const BandedPolygon& test, StoredRange lat, StoredRange kept, StoredRange moved) {
     // Whole-number comparisons stand in for the float ones only well inside the 32-bit range.
     constexpr std::int32_t kLimit = 1 << 30;
-    if (!test.indexed() || Empty(lat) || lat.first < -kLimit || lat.last > kLimit) return;
-    const Range sides[2] = {kept, moved};
-    for (const Range& side : sides)
-        if (!Empty(side) && (side.first < -kLimit || side.last > kLimit)) return;
+    if (!test.indexed() || lat.empty() || lat.first < -kLimit || lat.last > kLimit) return;
+    const StoredRange sides[2] = {kept, moved};
+    for (const StoredRange& side : sides)
+        if (!side.empty() && (side.first < -kLimit || side.last > kLimit)) return;
 
     const int bands = test.band_count();
-    lat_first_ = lat.first;
-    band_first_.resize(static_cast<std::size_t>(bands) + 1);
-    for (int band = 0; band <= bands; ++band)
+    band_first_.resize(static_cast<std::size_t>(bands));
+    for (int band = 0; band < bands; ++band)
         band_first_[static_cast<std::size_t>(band)] = static_cast<std::int32_t>(
             band == 0 ? lat.first : FirstStored(lat.first, lat.last, [&](std::int32_t v) { return test.band_of(StoredDegrees(v)) >= band; }));
 
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(lat.last) - lat.first);
-    while ((span >> shift_) + 1 > kBucketsPerBand * static_cast<std::uint64_t>(bands)) ++shift_;
-    bucket_band_.resize(static_cast<std::size_t>(span >> shift_) + 1);
-    for (std::size_t bucket = 0, band = 0; bucket < bucket_band_.size(); ++bucket) {
-        const std::int64_t first = lat.first + (static_cast<std::int64_t>(bucket) << shift_);
-        while (band + 1 < static_cast<std::size_t>(bands) && first >= band_first_[band + 1]) ++band;
-        bucket_band_[bucket] = static_cast<std::int32_t>(band);
-    }
-
     // The last stored value before the comparison `reached` first holds in the range; it first
     // holds near `degrees`.
-    auto before = [](const Range& range, double degrees, auto reached) {
+    auto before = [](const StoredRange& range, double degrees, auto reached) {
         return static_cast<std::int32_t>(FirstStoredNear(range, degrees, reached) - 1);
     };
     // On the moved side a tested longitude's stored value lies 360 degrees east of it against a
@@ -100,8 +85,8 @@ StoredBands::StoredBands(const BandedPolygon& test, Range lat, Range kept, Range
             band.lat_above[lane] = before(lat, lo, [&](std::int32_t v) { return StoredDegrees(v) > lo; });
             band.lat_below[lane] = before(lat, hi, [&](std::int32_t v) { return StoredDegrees(v) > hi; }) + 1;
             for (int side = 0; side < 2; ++side) {
-                const Range& range = sides[side];
-                if (Empty(range)) {
+                const StoredRange& range = sides[side];
+                if (range.empty()) {
                     band.east[side][lane] = kNever;
                     band.west[side][lane] = kAlways;
                     continue;
@@ -115,11 +100,11 @@ StoredBands::StoredBands(const BandedPolygon& test, Range lat, Range kept, Range
     }
 }
 
+// The last band that begins at or below the latitude (bands too thin to hold a stored value begin
+// where the next one does, and are passed over).
 int StoredBands::band_of(std::int32_t lat) const {
-    const auto bucket = static_cast<std::uint32_t>(lat - lat_first_) >> shift_;
-    auto band = static_cast<std::size_t>(bucket_band_[bucket]);
-    while (band + 1 < bands_.size() && lat >= band_first_[band + 1]) ++band;
-    return static_cast<int>(band);
+    const auto after = std::upper_bound(band_first_.begin() + 1, band_first_.end(), lat);
+    return static_cast<int>(after - band_first_.begin()) - 1;
 }
 
 int StoredBands::settles_box(std::int32_t south, std::int32_t north, std::int32_t west, std::int32_t east,

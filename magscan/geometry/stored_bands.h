@@ -13,19 +13,17 @@
 #include <vector>
 
 #include "magscan/geometry/banded_polygon.h"
+#include "magscan/geometry/stored_degrees.h"
 
 class StoredBands {
 public:
     // Which side of the step a stored longitude lies on: kept as it is, or moved by 360 degrees.
     enum Side { kKept = 0, kMoved = 1 };
-    struct Range {
-        std::int32_t first = 1, last = 0;  // none when last < first
-    };
 
     StoredBands() = default;
     // The stored latitudes in the polygon's (min_lat, max_lat], and the stored longitudes on each
     // side of the step whose tested longitude lies in the polygon's envelope.
-    StoredBands(const BandedPolygon& test, Range lat, Range kept, Range moved);
+    StoredBands(const BandedPolygon& test, StoredRange lat, StoredRange kept, StoredRange moved);
 
     // 1 when every stored point of the box lies inside the polygon, 0 when every one lies outside,
     // -1 when that is not seen at once (a box near an edge, or across many bands). The box must lie
@@ -42,9 +40,6 @@ private:
     };
     int band_of(std::int32_t lat) const;
 
-    std::int32_t lat_first_ = 0;
-    int shift_ = 0;
-    std::vector<std::int32_t> bucket_band_;  // the band of each bucket's first stored latitude
-    std::vector<std::int32_t> band_first_;   // each band's first stored latitude, and one past the last
-    std::vector<Band> bands_;                // empty: nothing is settled here
+    std::vector<std::int32_t> band_first_;  // each band's first stored latitude
+    std::vector<Band> bands_;               // empty: nothing is settled here
 };

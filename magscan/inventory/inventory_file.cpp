@@ -150,9 +150,7 @@ const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int
     if (!source_) fail_beyond_end(location);
     const std::int64_t size = source_->size();
     if (first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
-    if (const std::uint8_t* held = in_piece(first_byte, count)) return held;
-    if (const std::uint8_t* held = track_.find(first_byte, count)) return held;
-    if (const std::uint8_t* held = window_.find(first_byte, count)) return held;
+    if (const Held bytes = held(first_byte, count); bytes.data) return bytes.data;
     note_read_at(first_byte);
     const std::int64_t wanted = std::max<std::int64_t>(count, static_cast<std::int64_t>(kWindowBytes));
     if (!fill(window_, first_byte, std::min(wanted, size - first_byte))) fail_beyond_end(location);
@@ -164,52 +162,52 @@ InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record)
     if (!source_ || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
     const std::int64_t first_byte = (first_record - 1) * record_length_;
     // A short track lies whole in the window that the block's head was read through.
-    std::int64_t end = 0;
-    const std::uint8_t* held = nullptr;
-    struct Held {
+    Held records = held(first_byte, record_length_);
+    if (!records.data) records = read_track(first_record, first_byte);
+    if (!records.data) return run;
+    run.data = records.data;
+    run.count = (records.end - first_byte) / record_length_;
+    return run;
+}
+
+InventoryFile::Held InventoryFile::held(std::int64_t first, std::int64_t count) const {
+    struct Holder {
         const std::uint8_t* data;
         std::int64_t start, length;
     };
-    for (const Held& buffer : {Held{piece_.data, piece_.start, piece_.length},
-                               Held{track_.bytes.data(), track_.start, track_.length},
-                               Held{window_.bytes.data(), window_.start, window_.length}}) {
-        if (buffer.data && first_byte >= buffer.start && first_byte + record_length_ <= buffer.start + buffer.length) {
-            held = buffer.data + (first_byte - buffer.start);
-            end = buffer.start + buffer.length;
-            break;
-        }
+    for (const Holder& holder : {Holder{piece_.data, piece_.start, piece_.length},
+                                 Holder{track_.bytes.data(), track_.start, track_.length},
+                                 Holder{window_.bytes.data(), window_.start, window_.length}}) {
+        if (holder.data && first >= holder.start && first + count <= holder.start + holder.length)
+            return {holder.data + (first - holder.start), holder.start + holder.length};
     }
-    if (!held) {
-        note_read_at(first_byte);
-        if (in_order_ >= kInOrderReadsBeforeReadAhead) {
-            if (!ahead_) {
-                const Source* source = source_.get();
-                ahead_ = std::make_unique<ReadAhead>(
-                    [source](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
-                        return source->read_at(offset, destination, count);
-                    },
-                    records_ * record_length_, kPieceBytes / record_length_ * record_length_, kPieces);
-            }
-            piece_ = ahead_->piece_holding(first_byte);
-            if (!piece_.data) return run;
-            held = piece_.data + (first_byte - piece_.start);
-            end = piece_.start + piece_.length;
-            read_end_ = end;
-        } else {
-            // A track read from its start gets a small first piece, since most tracks are short and
-            // a list walk jumps from block to block; a track that goes on streams on in whole buffers.
-            if (track_.bytes.empty()) track_.bytes.resize(kTrackBufferBytes);
-            const std::int64_t piece = in_order_ > 0 ? static_cast<std::int64_t>(track_.bytes.size()) : kFirstTrackPieceBytes;
-            const std::int64_t whole = piece / record_length_ * record_length_;
-            const std::int64_t rest = (records_ - first_record + 1) * record_length_;
-            if (!fill(track_, first_byte, std::min(whole, rest))) return run;
-            held = track_.bytes.data();
-            end = track_.start + track_.length;
+    return {};
+}
+
+InventoryFile::Held InventoryFile::read_track(std::int64_t first_record, std::int64_t first_byte) {
+    note_read_at(first_byte);
+    if (in_order_ >= kInOrderReadsBeforeReadAhead) {
+        if (!ahead_) {
+            const Source* source = source_.get();
+            ahead_ = std::make_unique<ReadAhead>(
+                [source](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
+                    return source->read_at(offset, destination, count);
+                },
+                records_ * record_length_, kPieceBytes / record_length_ * record_length_, kPieces);
         }
+        piece_ = ahead_->piece_holding(first_byte);
+        if (!piece_.data) return {};
+        read_end_ = piece_.start + piece_.length;
+        return {piece_.data + (first_byte - piece_.start), read_end_};
     }
-    run.data = held;
-    run.count = (end - first_byte) / record_length_;
-    return run;
+    // A track read from its start gets a small first piece, since most tracks are short and a list
+    // walk jumps from block to block; a track that goes on streams on in whole buffers.
+    if (track_.bytes.empty()) track_.bytes.resize(kTrackBufferBytes);
+    const std::int64_t piece = in_order_ > 0 ? static_cast<std::int64_t>(track_.bytes.size()) : kFirstTrackPieceBytes;
+    const std::int64_t whole = piece / record_length_ * record_length_;
+    const std::int64_t rest = (records_ - first_record + 1) * record_length_;
+    if (!fill(track_, first_byte, std::min(whole, rest))) return {};
+    return {track_.bytes.data(), track_.start + track_.length};
 }
 
 // A read that begins where the last one ended, or a little before (a block's head across the end
@@ -218,11 +216,6 @@ void InventoryFile::note_read_at(std::int64_t first_byte) {
     const bool continues = read_end_ >= 0 && first_byte <= read_end_ &&
                            first_byte >= read_end_ - static_cast<std::int64_t>(kWindowBytes);
     in_order_ = continues ? in_order_ + 1 : 0;
-}
-
-const std::uint8_t* InventoryFile::in_piece(std::int64_t first, std::int64_t count) const {
-    if (!piece_.data || first < piece_.start || first + count > piece_.start + piece_.length) return nullptr;
-    return piece_.data + (first - piece_.start);
 }
 
 bool InventoryFile::fill(Buffer& buffer, std::int64_t first, std::int64_t count) {

@@ -76,13 +76,17 @@ private:
         std::vector<std::uint8_t> bytes;
         std::int64_t start = 0;
         std::int64_t length = 0;
-        const std::uint8_t* find(std::int64_t first, std::int64_t count) const {
-            if (first < start || first + count > start + length) return nullptr;
-            return bytes.data() + (first - start);
-        }
     };
     bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
-    const std::uint8_t* in_piece(std::int64_t first, std::int64_t count) const;
+    // Bytes [first, first + count) where the piece last taken or a buffer holds them, and the end
+    // of the bytes held there; no data when none holds them.
+    struct Held {
+        const std::uint8_t* data = nullptr;
+        std::int64_t end = 0;
+    };
+    Held held(std::int64_t first, std::int64_t count) const;
+    // Reads the track records from `first_record` on, ahead on the second thread or in place.
+    Held read_track(std::int64_t first_record, std::int64_t first_byte);
     void note_read_at(std::int64_t first_byte);
 
     std::unique_ptr<Source> source_;

@@ -46,12 +46,12 @@ public:
         if (!value) fail(NoNumber(first, last), file_.line_number());
         return static_cast<float>(*value);
     }
-    // Implied decimals let a field hold more than its columns can be written with ("1111000"
-    // reads 1111.000), so only a point on the globe is taken.
     // Refuses the line just read.
     [[noreturn]] void refuse(const std::string& what) const { fail(what, file_.line_number()); }
+    // Implied decimals let a field hold more than its columns can be written with ("1111000"
+    // reads 1111.000), so only a point on the globe is taken.
     void on_the_globe(float lat, float lon) {
-        if (const auto problem = VertexOffTheGlobe(lat, lon)) fail(*problem, file_.line_number());
+        if (const auto problem = VertexOffTheGlobe(lat, lon)) refuse(*problem);
     }
     // A box is on the globe, or empty (the latitudes -99 and 99 the search starts a box with) with
     // its longitudes on the globe.

@@ -15,6 +15,8 @@ using namespace inventory_layout;
 
 bool EndsTrack(const std::uint8_t* point) { return std::memcmp(point + kPointCodeByte, "999999", kPointCodeLength) == 0; }
 
+std::int32_t RecordOf(const std::uint8_t* point) { return little_endian::i4(point + kRecordNumberByte); }
+
 // Digit j (1..6) of the point code is '2' or '3' where component j-1 was observed on the stretch
 // that ends at the point: its miles count in slot j.
 bool Observed(std::uint8_t digit) { return (digit | 1) == '3'; }
@@ -99,7 +101,7 @@ void TrackMeasure::tally(const std::uint8_t* points, const bool* inside, std::si
     StretchMiles stretch;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* point = points + i * kRecordLength;
-        const std::int32_t record = little_endian::i4(point + kRecordNumberByte);
+        const std::int32_t record = RecordOf(point);
         if (inside[i]) {
             sums.add(point + kPointCodeByte, stretch.at(point));
             if (!first_set) {
@@ -125,10 +127,9 @@ void TrackMeasure::tally(const std::uint8_t* points, const bool* inside, std::si
 }
 
 void TrackMeasure::tally_inside(const std::uint8_t* points, std::size_t count) {
-    auto record = [&](std::size_t i) { return little_endian::i4(points + i * kRecordLength + kRecordNumberByte); };
     if (!first_set_) {
         // As in tally(): the track's first point opens the range itself.
-        result_.first_record = taken_ == 0 ? record(0) : remembered_;
+        result_.first_record = taken_ == 0 ? RecordOf(points) : remembered_;
         first_set_ = true;
     }
     Sums sums(result_.slots);
@@ -138,17 +139,16 @@ void TrackMeasure::tally_inside(const std::uint8_t* points, std::size_t count) {
         sums.add(point + kPointCodeByte, stretch.at(point));
     }
     result_.slots = sums.slots();
-    result_.last_record = record(count - 1);
+    result_.last_record = RecordOf(points + (count - 1) * kRecordLength);
     inside_ = true;
     taken_ += static_cast<std::int64_t>(count);
 }
 
 void TrackMeasure::tally_outside(const std::uint8_t* points, std::size_t count) {
     if (count == 0) return;
-    auto record = [&](std::size_t i) { return little_endian::i4(points + i * kRecordLength + kRecordNumberByte); };
     // As in tally(): the first point outside after points inside closes the range.
-    if (inside_) result_.last_record = record(0);
-    remembered_ = record(count - 1);
+    if (inside_) result_.last_record = RecordOf(points);
+    remembered_ = RecordOf(points + (count - 1) * kRecordLength);
     inside_ = false;
     taken_ += static_cast<std::int64_t>(count);
 }

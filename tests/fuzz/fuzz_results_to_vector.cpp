@@ -21,14 +21,27 @@ namespace {
 constexpr std::string_view kResultsName = "FUZZ.mgn";
 constexpr const char* kLayerPath = "/vsimem/fuzz_results.geojson";
 
-// The inventory is read from a file, as the tool reads it; one per process.
-const std::string& InventoryPath() {
-    static const std::string path = [] {
+// The inventory is read from a file, as the tool reads it: one per process, removed at its end.
+class TemporaryInventory {
+public:
+    TemporaryInventory() {
         std::random_device random;
         const auto name = "fuzz_results_to_vector_" + std::to_string(random()) + ".inv";
-        return (std::filesystem::temp_directory_path() / name).string();
-    }();
-    return path;
+        path_ = (std::filesystem::temp_directory_path() / name).string();
+    }
+    ~TemporaryInventory() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& InventoryPath() {
+    static const TemporaryInventory file;
+    return file.path();
 }
 
 std::int64_t FeaturesIn(const char* path) {
