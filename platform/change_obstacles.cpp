@@ -44,6 +44,17 @@ Obstacle delete_file_obstacle(const WindowsFiles& files, std::string_view path) 
     return std::nullopt;
 }
 
+Obstacle delete_file_in_obstacle(const WindowsFiles& files, std::string_view folder, std::string_view name,
+                                 bool ordinary_only) {
+    if (!is_single_name(name)) return "not a single name";
+    if (files.passes_through_link(folder)) return "a link on the folder's path";
+    const std::string path = entry_path(folder, name);
+    const auto attributes = files.get_attributes(path);
+    if (ordinary_only && has(attributes, file_attr::kHidden | file_attr::kSystem | file_attr::kReparsePoint))
+        return "not an ordinary file";
+    return delete_file_obstacle(files, path);
+}
+
 Obstacle create_folder_obstacle(const WindowsFiles& files, std::string_view path) {
     if (files.exists(path)) return "exists already";
     if (!parent_exists(files, path)) return "its folder is missing";

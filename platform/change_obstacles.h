@@ -15,6 +15,8 @@ namespace platform {
 using Obstacle = std::optional<std::string>;
 
 Obstacle delete_file_obstacle(const WindowsFiles& files, std::string_view path);
+Obstacle delete_file_in_obstacle(const WindowsFiles& files, std::string_view folder, std::string_view name,
+                                 bool ordinary_only);
 Obstacle create_folder_obstacle(const WindowsFiles& files, std::string_view path);
 Obstacle remove_folder_obstacle(const WindowsFiles& files, std::string_view path);
 Obstacle rename_obstacle(const WindowsFiles& files, std::string_view from, std::string_view to);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/change_obstacles.h"
+#include "platform/windows_path.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,13 @@ bool RecordingFiles::delete_file(std::string_view path) {
     const bool done = files_.delete_file(path);
     recorder_.record("delete file " + std::string(path),
                      failure(done, [&] { return delete_file_obstacle(files_, path); }));
+    return done;
+}
+
+bool RecordingFiles::delete_file_in(std::string_view folder, std::string_view name, bool ordinary_only) {
+    const bool done = files_.delete_file_in(folder, name, ordinary_only);
+    recorder_.record("delete file " + entry_path(folder, name),
+                     failure(done, [&] { return delete_file_in_obstacle(files_, folder, name, ordinary_only); }));
     return done;
 }
 

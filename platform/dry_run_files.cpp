@@ -137,6 +137,13 @@ bool DryRunFiles::delete_file(std::string_view path) {
     return true;
 }
 
+bool DryRunFiles::delete_file_in(std::string_view folder, std::string_view name, bool ordinary_only) {
+    const std::string path = entry_path(folder, name);
+    if (on_read_only_medium(path) || delete_file_in_obstacle(*this, folder, name, ordinary_only)) return false;
+    change(path).present = false;
+    return true;
+}
+
 bool DryRunFiles::create_folder(std::string_view path) {
     if (on_read_only_medium(path) || create_folder_obstacle(*this, path)) return false;
     Entry& entry = change(path);

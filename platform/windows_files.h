@@ -54,6 +54,16 @@ public:
 
     // Deletes one file; refused for a read-only file and for a folder.
     virtual bool delete_file(std::string_view path) = 0;
+    // Deletes the entry `name` of `folder`, reached without following a link anywhere below the
+    // folder's drive or share root: the folder is opened level by level and the name is deleted
+    // in it, never parsed again as a path. Refused for a name that is empty, "." or "..", or holds
+    // a separator, for a folder, for a read-only file, for any link on the folder's path and, with
+    // `ordinary_only`, for a hidden, system or linked entry.
+    virtual bool delete_file_in(std::string_view folder, std::string_view name, bool ordinary_only) = 0;
+    // True when a level of the path below its drive or share root is a symbolic link, junction or
+    // other reparse point (a final separator in any spelling names the level before it): what the
+    // path reaches then lies elsewhere than its text says.
+    virtual bool passes_through_link(std::string_view path) const = 0;
     // Creates one folder inside an existing one; false when it exists already.
     virtual bool create_folder(std::string_view path) = 0;
     // Removes an empty folder; refused for a drive or share root and a read-only folder.

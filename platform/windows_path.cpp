@@ -15,4 +15,14 @@ std::string parent_folder(std::string_view path) {
     return split_last_level(path).folder;
 }
 
+bool is_single_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
+}
+
+std::string entry_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path.push_back('\\');
+    return path.append(name);
+}
+
 }  // namespace platform

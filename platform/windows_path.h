@@ -17,4 +17,11 @@ PathEnd split_last_level(std::string_view path);
 // a path of one level, which lies in the current folder.
 std::string parent_folder(std::string_view path);
 
+// True for a name that stands for one entry of a folder: not empty, not "." or "..", and without
+// a separator or a zero byte, so that joined to its folder it names that entry and nothing else.
+bool is_single_name(std::string_view name);
+
+// The path of the entry `name` of a folder: the folder with one final backslash, then the name.
+std::string entry_path(std::string_view folder, std::string_view name);
+
 }  // namespace platform

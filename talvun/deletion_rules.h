@@ -17,6 +17,15 @@ struct DeletionRule {
 // The rule of a file-bearing component; none for any other.
 const DeletionRule* DeletionRuleFor(Component component);
 
+// Patterns of the files that show a folder to be the component's own: the suite's programs in the
+// software folder, its coastline files, its inventory files. A folder in which the rules would
+// delete something must hold one of them; empty for a component without files.
+std::span<const std::string_view> KeyFilePatterns(Component component);
+
+// The names the suite gives the shortcuts of its program group, old and new: a group must hold
+// one of them to be emptied.
+std::span<const std::string_view> SuiteShortcutNames();
+
 // The part of a file name from its last "." on, in lower case; empty when there is no ".".
 std::string LowerCaseExtension(std::string_view fileName);
 

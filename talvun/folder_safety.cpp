@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/text_case.h"
-#include "talvun/ordinary_files.h"
 #include "talvun/windows_info.h"
 
 namespace talvun {
@@ -93,12 +92,6 @@ std::string_view ParentFolder(std::string_view folder) {
     return separator == std::string_view::npos ? std::string_view() : folder.substr(0, separator + 1);
 }
 
-// A folder that is a symbolic link holds files of some other place, which are not the suite's.
-bool IsLinkedFolder(const platform::WindowsFiles& files, std::string_view folder) {
-    const auto attributes = EntryAttributes(files, std::string(folder));
-    return attributes && (*attributes & platform::file_attr::kReparsePoint);
-}
-
 }  // namespace
 
 std::string WithFinalBackslash(std::string_view folder) {
@@ -112,7 +105,8 @@ bool IsDeletionFolder(std::string_view folder, std::string_view windows_folder) 
 }
 
 bool IsSafeDeletionFolder(const Machine& machine, std::string_view folder) {
-    return IsDeletionFolder(folder, WindowsFolder(machine.system)) && !IsLinkedFolder(machine.files, folder);
+    // A link anywhere on the path leads somewhere the text does not say, where no rule holds.
+    return IsDeletionFolder(folder, WindowsFolder(machine.system)) && !machine.files.passes_through_link(folder);
 }
 
 bool IsAtOrBelowWindowsFolder(std::string_view folder, std::string_view windows_folder) {

@@ -25,7 +25,8 @@ std::string WithFinalBackslash(std::string_view folder);
 // folder (compared without regard to case).
 bool IsDeletionFolder(std::string_view folder, std::string_view windows_folder);
 
-// IsDeletionFolder against the machine's Windows folder, for a folder that is not a symbolic link.
+// IsDeletionFolder against the machine's Windows folder, for a folder whose path passes through no
+// symbolic link, junction or other reparse point at any level.
 bool IsSafeDeletionFolder(const Machine& machine, std::string_view folder);
 
 // The Windows folder and everything below it hold the system's files, never the suite's

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "talvun/component_removal.h"
 #include "talvun/folder_safety.h"
 #include "talvun/ordinary_files.h"
 #include "talvun/texts.h"
@@ -37,14 +38,22 @@ constexpr std::array<const char*, 7> kObsoleteCoastlineFiles = {"KA05.CS4", "KA8
                                                                 "PQR3.CS8", "PQRS.CS8", "ZQX1.CS8"};
 constexpr const char* kSetupToolkitPattern = "ST5UNST.*";
 
-void DeleteIfPresent(platform::WindowsFiles& files, const std::string& path) {
-    if (files.file_exists(path)) files.delete_file(path);
+// Each name is one level of `folder`, which the caller has checked.
+void DeleteIfPresent(platform::WindowsFiles& files, const std::string& folder, const std::string& name) {
+    if (files.file_exists(folder + name)) files.delete_file_in(folder, name, false);
+}
+
+// Hidden and system files are never the suite's to delete, here as in the component folders.
+void DeleteIfOrdinary(platform::WindowsFiles& files, const std::string& folder, const std::string& name) {
+    const auto attributes = files.get_attributes(folder + name);
+    if (attributes && IsOrdinaryFile(platform::FoundFile{name, *attributes, 0}))
+        files.delete_file_in(folder, name, true);
 }
 
 void DeleteOldHelpFiles(platform::WindowsFiles& files, const std::string& folder) {
     for (const auto& help : kOldHelpFiles) {
         if (!files.file_exists(folder + help[0])) continue;
-        for (const char* name : help) files.delete_file(folder + name);
+        for (const char* name : help) DeleteIfOrdinary(files, folder, name);
     }
 }
 
@@ -58,30 +67,31 @@ void RenameOldShortcuts(const Machine& machine, const std::string& user_group_fo
         const std::string old_link = group + std::string(shortcut.old_name);
         const std::string new_link = group + std::string(shortcut.new_name);
         if (!files.file_exists(old_link)) continue;
-        if (files.file_exists(new_link)) files.delete_file(old_link);
+        if (files.file_exists(new_link)) files.delete_file_in(group, shortcut.old_name, false);
         else files.rename(old_link, new_link);
     }
-    for (const char* name : kDroppedShortcuts) DeleteIfPresent(files, group + name);
+    for (const char* name : kDroppedShortcuts) DeleteIfPresent(files, group, name);
 }
 
 void DeleteObsoleteProgramFiles(const Machine& machine, const std::string& program_folder) {
-    if (!IsComponentFolder(machine, program_folder)) return;
     const std::string folder = WithFinalBackslash(program_folder);
+    if (!IsComponentFolder(machine, program_folder) || !HoldsKeyFile(machine.files, Component::Software, folder)) return;
     DeleteOldHelpFiles(machine.files, folder);
-    for (const char* name : kObsoleteProgramFiles) DeleteIfPresent(machine.files, folder + name);
+    for (const char* name : kObsoleteProgramFiles) DeleteIfOrdinary(machine.files, folder, name);
 }
 
 void DeleteObsoleteCoastlineFiles(const Machine& machine, const std::string& coast_folder) {
     if (DriveKind(machine.system, coast_folder) != DriveClass::Fixed || !IsComponentFolder(machine, coast_folder)) return;
     const std::string folder = WithFinalBackslash(coast_folder);
-    for (const char* name : kObsoleteCoastlineFiles) DeleteIfPresent(machine.files, folder + name);
+    for (const char* name : kObsoleteCoastlineFiles) DeleteIfOrdinary(machine.files, folder, name);
 }
 
-void DeleteSetupToolkitFiles(const Machine& machine, const std::string& program_folder) {
-    if (!IsComponentFolder(machine, program_folder)) return;
+void DeleteSetupToolkitFiles(const Machine& machine, const std::string& program_folder,
+                             std::vector<std::string>* odd_names) {
     const std::string folder = WithFinalBackslash(program_folder);
-    for (const std::string& name : ListOrdinaryFiles(machine.files, folder + kSetupToolkitPattern))
-        machine.files.delete_file(folder + name);
+    if (!IsComponentFolder(machine, program_folder) || !HoldsKeyFile(machine.files, Component::Software, folder)) return;
+    for (const std::string& name : ListOrdinaryFiles(machine.files, folder + kSetupToolkitPattern, odd_names))
+        machine.files.delete_file_in(folder, name, true);
 }
 
 }  // namespace talvun

@@ -4,6 +4,7 @@
 // in a folder that fails its test (IsSafeDeletionFolder for the user's group, IsComponentFolder
 // for the program and coastline folders); every single failure is ignored.
 #include <string>
+#include <vector>
 
 #include "talvun/machine.h"
 
@@ -13,13 +14,17 @@ namespace talvun {
 // exists, and deletes shortcuts of dropped help files.
 void RenameOldShortcuts(const Machine& machine, const std::string& user_group_folder);
 
-// Old help files (each with its contents and index files) and obsolete program files.
+// Old help files (each with its contents and index files) and obsolete program files. Like the
+// setup toolkit's files, they go only from a folder that holds one of the suite's programs: the
+// names are common ones that other programs use too.
 void DeleteObsoleteProgramFiles(const Machine& machine, const std::string& program_folder);
 
 // Coastline files of dropped regions, on a fixed disk only.
 void DeleteObsoleteCoastlineFiles(const Machine& machine, const std::string& coast_folder);
 
-// The old setup toolkit's ordinary files (not hidden, not system) in the program folder.
-void DeleteSetupToolkitFiles(const Machine& machine, const std::string& program_folder);
+// The old setup toolkit's ordinary files (not hidden, not system) in the program folder; listed
+// names that hold a separator are left, their paths added to `odd_names`.
+void DeleteSetupToolkitFiles(const Machine& machine, const std::string& program_folder,
+                             std::vector<std::string>* odd_names = nullptr);
 
 }  // namespace talvun

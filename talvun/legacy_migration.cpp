@@ -64,7 +64,8 @@ std::string FolderPrefix(const std::string& folder) { return folder.empty() ? fo
 class Migration {
 public:
     Migration(UninstallContext& context, IniSettings& settings)
-        : machine_(context.machine), discovery_(context.discovery), settings_(settings) {}
+        : machine_(context.machine), discovery_(context.discovery), settings_(settings),
+          odd_names_(context.run.odd_names), created_shortcuts_(context.run.created_shortcuts) {}
 
     void Run() {
         RepairEarlyGridKeys();
@@ -76,12 +77,14 @@ public:
         CopyDatabases();
         DeleteObsoleteProgramFiles(machine_, program_folder_);
         DeleteObsoleteCoastlineFiles(machine_, coast_folder_);
-        DeleteSetupToolkitFiles(machine_, program_folder_);
+        DeleteSetupToolkitFiles(machine_, program_folder_, &odd_names_);
         ConvertGridFileTypes(machine_.registry, machine_.dialogs, FolderPrefix(program_folder_));
-        DeleteKey(RegistryRoot::CurrentUser, std::string(kLegacyKey));
-        if (GroupsDiffer()) EmptyAndRemoveFolder(machine_, groups_.UserGroupFolder);
-        RemoveOldUninstallEntries();
+        // The settings file holds what was copied before the old tree that held it goes: a failed
+        // write then loses nothing.
         settings_.update_file();
+        DeleteKey(RegistryRoot::CurrentUser, std::string(kLegacyKey));
+        if (GroupsDiffer()) EmptyAndRemoveFolder(machine_, groups_.UserGroupFolder, &odd_names_);
+        RemoveOldUninstallEntries();
     }
 
 private:
@@ -98,9 +101,13 @@ private:
 
     bool GroupsDiffer() const { return groups_.UserGroupFolder != groups_.TargetGroupFolder; }
 
-    void CreateShortcutOnce(std::string_view link, const std::string& target, const char* description) const {
+    void CreateShortcutOnce(std::string_view link, const std::string& target, const char* description) {
         const std::string path = groups_.TargetGroupFolder + std::string(link);
-        if (!machine_.files.exists(path)) CreateShortcut(machine_.shell_links, target, path, description);
+        if (machine_.files.exists(path)) return;
+        const bool target_existed = machine_.files.exists(target);
+        if (!CreateShortcut(machine_.shell_links, target, path, description)) return;
+        created_shortcuts_.push_back(CreatedShortcut{WithFinalBackslash(groups_.TargetGroupFolder), std::string(link),
+                                                     target, group_created_, target_existed});
     }
 
     void RepairEarlyGridKeys() {
@@ -134,7 +141,7 @@ private:
         const std::vector<NamedText> databases = OldTextValues(LegacyKey("Database"));
         if (databases.empty()) return;
         if (!machine_.files.folder_exists(groups_.TargetGroupFolder))
-            machine_.files.create_folder(groups_.TargetGroupFolder);
+            group_created_ = machine_.files.create_folder(groups_.TargetGroupFolder);
         for (const NamedText& database : databases) CopyDatabase(database.name, database.text);
     }
 
@@ -193,6 +200,9 @@ private:
     Machine& machine_;
     DiscoveryState& discovery_;
     IniSettings& settings_;
+    std::vector<std::string>& odd_names_;
+    std::vector<CreatedShortcut>& created_shortcuts_;
+    bool group_created_ = false;
     ProgramGroups groups_;
     std::string medium_folder_;   // "SETUPCD" of the old tree
     std::string program_folder_;  // "SOFTWARE"
@@ -211,6 +221,12 @@ bool MigrateLegacySettings(UninstallContext& context) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool LegacySettingsLeft(UninstallContext& context) {
+    return context.discovery.SettingsWritable &&
+           Shown(context.machine.dialogs,
+                 RegistryKeyExists(context.machine.registry, RegistryRoot::CurrentUser, kLegacyKey));
 }
 
 bool CreateShortcut(platform::ShellLinks& links, const std::string& target, const std::string& link,

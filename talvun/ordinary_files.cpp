@@ -1,5 +1,7 @@
 #include "talvun/ordinary_files.h"
 
+#include "platform/windows_path.h"
+
 namespace talvun {
 
 namespace file_attr = platform::file_attr;
@@ -10,23 +12,21 @@ bool IsOrdinaryFile(const platform::FoundFile& entry) {
     return (entry.attributes & kNotOrdinary) == 0;
 }
 
-std::vector<std::string> ListOrdinaryFiles(const platform::WindowsFiles& files, const std::string& pattern) {
+std::vector<std::string> ListOrdinaryFiles(const platform::WindowsFiles& files, const std::string& pattern,
+                                           std::vector<std::string>* odd_names) {
     std::vector<std::string> names;
-    for (const platform::FoundFile& entry : files.list(pattern))
-        if (IsOrdinaryFile(entry)) names.push_back(entry.name);
+    for (const platform::FoundFile& entry : files.list(pattern)) {
+        if (!IsOrdinaryFile(entry)) continue;
+        if (platform::is_single_name(entry.name))
+            names.push_back(entry.name);
+        else if (odd_names)
+            odd_names->push_back(platform::entry_path(platform::split_last_level(pattern).folder, entry.name));
+    }
     return names;
 }
 
-std::optional<std::uint32_t> EntryAttributes(const platform::WindowsFiles& files, const std::string& path) {
-    // With a final backslash the path would name what a link points to, not the link itself.
-    std::string entry = path;
-    while (entry.size() > 1 && entry.back() == '\\') entry.pop_back();
-    return files.get_attributes(entry);
-}
-
 bool IsRealFolder(const platform::WindowsFiles& files, const std::string& path) {
-    const auto attributes = EntryAttributes(files, path);
-    return attributes && (*attributes & file_attr::kDirectory) && !(*attributes & file_attr::kReparsePoint);
+    return files.folder_exists(path) && !files.passes_through_link(path);
 }
 
 }  // namespace talvun

@@ -12,14 +12,13 @@ namespace talvun {
 
 bool IsOrdinaryFile(const platform::FoundFile& entry);
 
-// Names of the ordinary files matching a pattern such as "C:\TALVEN\*.*", in listing order.
-std::vector<std::string> ListOrdinaryFiles(const platform::WindowsFiles& files, const std::string& pattern);
+// Names of the ordinary files matching a pattern such as "C:\TALVEN\*.*", in listing order. A
+// listed name that holds a separator would, joined to its folder, name some other file: it is left
+// out, and its path added to `odd_names` when given.
+std::vector<std::string> ListOrdinaryFiles(const platform::WindowsFiles& files, const std::string& pattern,
+                                           std::vector<std::string>* odd_names = nullptr);
 
-// The attributes of the entry a path names, a link itself rather than what it points to; none
-// when nothing is there.
-std::optional<std::uint32_t> EntryAttributes(const platform::WindowsFiles& files, const std::string& path);
-
-// True when the path is a folder and not a link to one.
+// True when the path is a folder reached without passing through any link.
 bool IsRealFolder(const platform::WindowsFiles& files, const std::string& path);
 
 }  // namespace talvun

@@ -16,7 +16,7 @@ std::string_view trimmed(std::string_view text) {
 IniSettings::IniSettings(platform::WindowsFiles& files, std::string path) : files_(&files), path_(std::move(path)) {
     const auto content = files.read_file(path_);
     if (content) {
-        ini_ = platform::IniFile::parse(*content);
+        ini_ = platform::IniFile::parse(*content, platform::DuplicateSections::Merged);
     } else if (files.file_exists(path_)) {
         throw std::runtime_error("Cannot open file " + path_);
     }
@@ -34,12 +34,12 @@ void IniSettings::write_string(std::string_view section, std::string_view key, s
 
 std::vector<std::string> IniSettings::read_section_values(std::string_view section) const {
     std::vector<std::string> lines;
-    const platform::IniFile::Section* found = ini_.find_section(section);
-    if (!found) return lines;
-    for (const auto& entry : found->entries) {
-        const std::string_view line = trimmed(entry.raw.empty() ? entry.key : entry.raw);
-        if (line.empty() || line.front() == ';') continue;
-        lines.push_back(entry.has_equals ? entry.key + "=" + entry.value : std::string(line));
+    for (const platform::IniFile::Section* found : ini_.sections_named(section)) {
+        for (const auto& entry : found->entries) {
+            const std::string_view line = trimmed(entry.raw.empty() ? entry.key : entry.raw);
+            if (line.empty() || line.front() == ';') continue;
+            lines.push_back(entry.has_equals ? entry.key + "=" + entry.value : std::string(line));
+        }
     }
     return lines;
 }

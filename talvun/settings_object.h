@@ -1,8 +1,9 @@
 #pragma once
 // The in-memory settings object: a whole settings file in the Windows initialisation-file syntax
-// (sections and keys matched without regard to case, entries kept in file order, the first of
-// duplicate sections or keys the one that counts), read from the machine's files and written back
-// whole on request.
+// (sections and keys matched without regard to case, entries kept in file order, a second section
+// of the same name read as part of the first, the first of duplicate keys the one that counts),
+// read from the machine's files and written back on request with every line the run did not
+// change kept byte for byte.
 #include <string>
 #include <string_view>
 #include <vector>

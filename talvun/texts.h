@@ -27,6 +27,15 @@ inline constexpr std::string_view kUninstalledLine = "UNINSTALLED: ";
 inline constexpr std::string_view kCopyOfMediumLine = "No Uninstall (Copy of CD/DVD): ";
 inline constexpr std::string_view kInvalidFolderLine = "No Uninstall (Invalid Folder): ";
 inline constexpr std::string_view kNetworkDeclinedLine = "No Uninstall (Network): ";
+// A component folder in which the rules find files but none of the component's key files.
+inline constexpr std::string_view kNotSuiteFolderLine = "No Uninstall (Not a TALVEN Folder): ";
+// A listed file whose name holds a separator: it is never deleted.
+inline constexpr std::string_view kOddNameLine = "File Not Removed (name holds a separator): ";
+
+// The program group's lines, and its title in the network question.
+inline constexpr std::string_view kGroupTitle = "TALVEN Program Group";
+inline constexpr std::string_view kGroupRemovedLine = "TALVEN Program Group Removed";
+inline constexpr std::string_view kGroupNotRemovedLine = "Unable to remove TALVEN Program Group";
 
 // The key of every program's uninstall entry; the suite's own is "TALVEN" below it.
 inline constexpr std::string_view kUninstallEntries = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";

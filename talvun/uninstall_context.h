@@ -3,12 +3,22 @@
 // step that needs more than a service or two: the machine, the discovery state (kept for the
 // whole process) and the state of the run.
 #include <string>
+#include <vector>
 
 #include "talvun/component_table.h"
 #include "talvun/discovery.h"
 #include "talvun/machine.h"
 
 namespace talvun {
+
+// A shortcut the migration made in this run, and whether it made the folder that holds it.
+struct CreatedShortcut {
+    std::string folder;  // with its final backslash
+    std::string name;
+    std::string target;
+    bool folder_created = false;
+    bool target_existed = false;  // a target that was never there (a medium not inserted) may come back
+};
 
 struct RunState {
     bool UninstallDone = false;    // a run completed: closing asks nothing
@@ -18,6 +28,13 @@ struct RunState {
     // A folder value of the settings file was refused by the folder rules: the settings file,
     // the only record of where the files lie, stays for a corrected run.
     bool folder_refused = false;
+    // A change the run asked for failed (a registry key that could not be deleted): the settings
+    // file stays, and the caption does not claim completion.
+    bool step_failed = false;
+    // Listed files whose names hold a separator, not yet shown in the list.
+    std::vector<std::string> odd_names;
+    // Shortcuts the migration made: those whose targets the run removed go again at its end.
+    std::vector<CreatedShortcut> created_shortcuts;
 };
 
 struct UninstallContext {

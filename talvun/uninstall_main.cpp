@@ -7,7 +7,9 @@
 #include "talvun/dialogs.h"
 #include "talvun/file_types.h"
 #include "talvun/folder_safety.h"
+#include "talvun/legacy_migration.h"
 #include "talvun/my_exception.h"
+#include "talvun/refusal_counting_registry.h"
 
 namespace talvun {
 namespace {
@@ -89,6 +91,9 @@ void TFormMain::ButtonOkClick() {
     RunState& run = context_.run;
     run.NetworkDeclined = false;
     run.folder_refused = false;
+    run.step_failed = false;
+    run.odd_names.clear();
+    run.created_shortcuts.clear();
     run.StageText = kStageSettings;
     try {
         run_steps();
@@ -111,17 +116,31 @@ void TFormMain::run_steps() {
         throw MyException(SettingsMissingMessage());
     }
     run.StageText = kStageComponents;
+    if (LegacySettingsLeft(context_)) {
+        run.step_failed = true;
+        append("Unable to remove TALVEN Registry Settings");
+    }
+    show_odd_names();
     RunLists lists;
     remove_path_components(lists);
     list_database_components(lists);
     remove_program_group();
     remove_software_folder();
-    RemoveFileTypes(context_.machine.registry, context_.machine.dialogs);
+    remove_dangling_shortcuts();
+    remove_file_types();
     delete_uninstall_entry();
     remove_settings_file();
     set_button_ok_enabled(false);
-    set_verbage(run.NetworkDeclined ? kVerbageCompleteNonNetwork : kVerbageComplete);
+    if (run.folder_refused || run.step_failed)
+        set_verbage(kVerbageIncomplete);
+    else
+        set_verbage(run.NetworkDeclined ? kVerbageCompleteNonNetwork : kVerbageComplete);
     run.UninstallDone = true;
+}
+
+void TFormMain::show_odd_names() {
+    for (const std::string& path : context_.run.odd_names) append(std::string(kOddNameLine).append(path));
+    context_.run.odd_names.clear();
 }
 
 // The file-bearing components, in the order of their keys in the settings file.
@@ -132,6 +151,7 @@ void TFormMain::remove_path_components(RunLists& lists) {
         if (context_.run.current_component == Component::None) continue;
         if (const auto line = RemoveComponentFiles(context_, context_.run.current_component, lists.PathValues[i]))
             append(*line);
+        show_odd_names();
     }
 }
 
@@ -146,9 +166,30 @@ void TFormMain::list_database_components(RunLists& lists) {
 
 void TFormMain::remove_program_group() {
     const std::string group = LoadedSettings(context_.discovery).read_string(kPathSection, kGroupKey, "");
-    const bool removed =
-        FolderValueAllowed(context_, FolderUse::ProgramGroup, group) && EmptyAndRemoveFolder(context_.machine, group);
-    append(removed ? "TALVEN Program Group Removed" : "Unable to remove TALVEN Program Group");
+    const std::string line = RemoveProgramGroup(context_, group);
+    show_odd_names();
+    append(line);
+}
+
+// A shortcut that this run's migration made, whose target the run has removed, points nowhere.
+void TFormMain::remove_dangling_shortcuts() {
+    platform::WindowsFiles& files = context_.machine.files;
+    for (const CreatedShortcut& shortcut : context_.run.created_shortcuts) {
+        if (!shortcut.target_existed || files.exists(shortcut.target) ||
+            !files.file_exists(shortcut.folder + shortcut.name))
+            continue;
+        files.delete_file_in(shortcut.folder, shortcut.name, false);
+        if (shortcut.folder_created && files.list(shortcut.folder + "*").empty()) files.remove_folder(shortcut.folder);
+    }
+    context_.run.created_shortcuts.clear();
+}
+
+void TFormMain::remove_file_types() {
+    RefusalCountingRegistry registry(context_.machine.registry);
+    RemoveFileTypes(registry, context_.machine.dialogs);
+    if (registry.refusals() == 0) return;
+    context_.run.step_failed = true;
+    append("Unable to remove TALVEN File Type Registrations");
 }
 
 void TFormMain::remove_software_folder() {
@@ -161,12 +202,21 @@ void TFormMain::remove_software_folder() {
 // The uninstall entry lies below the installation root that discovery chose.
 void TFormMain::delete_uninstall_entry() {
     Machine& machine = context_.machine;
-    Shown(machine.dialogs, RegistryDeleteKey(machine.registry, context_.discovery.InstallRoot, SuiteUninstallEntry()));
+    RefusalCountingRegistry registry(machine.registry);
+    Shown(machine.dialogs, RegistryDeleteKey(registry, context_.discovery.InstallRoot, SuiteUninstallEntry()));
+    if (registry.refusals() == 0 || !context_.discovery.SettingsObject) return;
+    context_.run.step_failed = true;
+    append("Unable to remove TALVEN Uninstall Entry");
 }
 
 void TFormMain::remove_settings_file() {
     if (context_.run.folder_refused) {
         append("TALVEN Initialization File Kept (folders not cleaned)");
+        return;
+    }
+    // The settings file is the only record of the installation: the next run needs it to finish.
+    if (context_.run.step_failed) {
+        append("TALVEN Initialization File Kept (registry not cleaned)");
         return;
     }
     append(context_.machine.files.delete_file(context_.discovery.SettingsFilePath)

@@ -21,6 +21,10 @@ inline constexpr std::string_view kVerbageComplete =
     "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
 inline constexpr std::string_view kVerbageCompleteNonNetwork =
     "Uninstall Complete! All accessable non-Network TALVEN Installed files have been removed.";
+// After a run that kept a component's files, or failed to remove a registry entry.
+inline constexpr std::string_view kVerbageIncomplete =
+    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, "
+    "correct the cause and run Uninstall again.";
 inline constexpr std::string_view kCloseQuestion = "Are you sure you want to Exit TALVEN Uninstall?";
 
 // A control of the window: its name, its place in pixels relative to its parent panel (or the
@@ -109,6 +113,9 @@ private:
     void remove_path_components(RunLists& lists);
     void list_database_components(RunLists& lists);
     void remove_program_group();
+    void remove_file_types();
+    void remove_dangling_shortcuts();
+    void show_odd_names();
     void remove_software_folder();
     void delete_uninstall_entry();
     void remove_settings_file();

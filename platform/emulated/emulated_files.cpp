@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "platform/emulated/dos_attributes.h"
+#include "platform/emulated/file_replacement.h"
+#include "platform/emulated/machine.h"
 #include "platform/text_case.h"
 #include "platform/wildcard.h"
 #include "platform/windows_path.h"
@@ -41,23 +43,6 @@ std::optional<std::uint32_t> attributes_of(const std::string& native, bool mediu
     }
     if (medium_read_only) attributes |= file_attr::kReadOnly;
     return attributes == 0 ? file_attr::kNormal : attributes;
-}
-
-bool write_all(int fd, std::string_view content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool write_to(const std::string& native, int flags, std::string_view content) {
-    const int fd = ::open(native.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool written = write_all(fd, content);
-    return ::close(fd) == 0 && written;
 }
 
 bool is_root_path(const WindowsPathParts& parts) {
@@ -163,6 +148,29 @@ bool EmulatedFiles::delete_file(std::string_view path) {
     return ::unlink(target.c_str()) == 0;
 }
 
+bool EmulatedFiles::delete_file_in(std::string_view folder, std::string_view name, bool ordinary_only) {
+    if (!is_single_name(name) || !writable(folder)) return false;
+    const int opened = open_windows_folder(machine_, folder);
+    if (opened < 0) return false;
+    const auto stored = stored_name_in(opened, std::string(name));
+    struct stat info {};
+    bool deleted = false;
+    if (stored && ::fstatat(opened, stored->c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        const bool is_link = S_ISLNK(info.st_mode);
+        // The entry's hidden and system marks, read through the folder already opened.
+        const std::string entry = "/proc/self/fd/" + std::to_string(opened) + "/" + *stored;
+        const bool ordinary = !is_link && (read_dos_attributes(entry) & (file_attr::kHidden | file_attr::kSystem)) == 0;
+        const bool allowed = !S_ISDIR(info.st_mode) && (is_link || !is_read_only(info)) && (ordinary || !ordinary_only);
+        deleted = allowed && ::unlinkat(opened, stored->c_str(), 0) == 0;
+    }
+    ::close(opened);
+    return deleted;
+}
+
+bool EmulatedFiles::passes_through_link(std::string_view path) const {
+    return readable(path) && windows_path_passes_link(machine_, path);
+}
+
 bool EmulatedFiles::create_folder(std::string_view path) {
     if (path.empty() || !writable(path) || exists(path)) return false;
     return ::mkdir(native_target(path).c_str(), 0777) == 0;
@@ -222,10 +230,10 @@ bool EmulatedFiles::write_file(std::string_view path, std::string_view content) 
     if (exists(path)) {
         const std::string target = native(path);
         struct stat info {};
-        if (!stat_of(target, info) || !S_ISREG(info.st_mode) || is_read_only(info)) return false;
-        return write_to(target, O_TRUNC, content);
+        if (!lstat_of(target, info) || !S_ISREG(info.st_mode) || is_read_only(info)) return false;
+        return replace_file(target, content);
     }
-    return write_to(native_target(path), O_CREAT | O_EXCL, content);
+    return replace_file(native_target(path), content);
 }
 
 }  // namespace platform

@@ -22,6 +22,8 @@ public:
     std::optional<std::uint32_t> get_attributes(std::string_view path) const override;
     bool set_attributes(std::string_view path, std::uint32_t attributes) override;
     bool delete_file(std::string_view path) override;
+    bool delete_file_in(std::string_view folder, std::string_view name, bool ordinary_only) override;
+    bool passes_through_link(std::string_view path) const override;
     bool create_folder(std::string_view path) override;
     bool remove_folder(std::string_view path) override;
     bool rename(std::string_view from, std::string_view to) override;

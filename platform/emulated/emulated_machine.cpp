@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/emulated/file_replacement.h"
 #include "platform/emulated/reg_file.h"
 
 namespace platform {
@@ -30,24 +31,9 @@ LoadedRegistry load_registry(const std::string& path) {
     }
 }
 
-// Writes the file through a temporary beside it, so that a failed write leaves the old file.
+// A failed write leaves the old file whole (file_replacement.h).
 bool store_registry(const std::string& path, const RegistryData& data, const RegFileForm& form) {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << write_reg_file(data, form);
-        out.flush();
-        if (!out) {
-            out.close();
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) ::unlink(temporary.c_str());
-    return !error;
+    return replace_file(path, write_reg_file(data, form));
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "platform/emulated/machine.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +150,78 @@ WindowsPathParts split_windows_path(std::string_view windows_path) {
         parts.levels = split_components(rest);
     }
     return parts;
+}
+
+namespace {
+
+// Where the levels of a path that may be examined start: the drive's folder, or the share's root
+// (server and share levels, which the machine lays out, may be links); `first` is the index of the
+// first level below that root. None for a relative path.
+std::optional<fs::path> examined_root(const std::string& machine, const WindowsPathParts& parts, std::size_t& first) {
+    first = 0;
+    switch (parts.kind) {
+        case WindowsPathParts::Kind::Drive:
+            return fs::path(drive_folder(machine, parts.rooted ? current_drive(machine) : parts.drive));
+        case WindowsPathParts::Kind::Network: {
+            fs::path root = fs::path(machine) / "UNC";
+            for (; first < parts.levels.size() && first < 2; ++first) root = append_matching(root, parts.levels[first]);
+            return root;
+        }
+        case WindowsPathParts::Kind::Relative: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool windows_path_passes_link(const std::string& machine, std::string_view windows_path) {
+    const WindowsPathParts parts = split_windows_path(windows_path);
+    std::size_t first = 0;
+    auto native = examined_root(machine, parts, first);
+    if (!native) return false;
+    for (std::size_t i = first; i < parts.levels.size(); ++i) {
+        *native = append_matching(*native, parts.levels[i]);
+        struct stat info {};
+        if (::lstat(native->c_str(), &info) != 0) return false;
+        if (S_ISLNK(info.st_mode)) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> stored_name_in(int folder, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return name;
+    const int listing = ::dup(folder);
+    if (listing < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (equal_ignoring_case(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+int open_windows_folder(const std::string& machine, std::string_view windows_path) {
+    const WindowsPathParts parts = split_windows_path(windows_path);
+    std::size_t first = 0;
+    const auto root = examined_root(machine, parts, first);
+    if (!root) return -1;
+    int folder = ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = first; folder >= 0 && i < parts.levels.size(); ++i) {
+        const auto name = stored_name_in(folder, parts.levels[i]);
+        const int next = name ? ::openat(folder, name->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        ::close(folder);
+        folder = next;
+    }
+    return folder;
 }
 
 std::string drive_folder(const std::string& machine, char letter) {

@@ -58,4 +58,17 @@ struct WindowsPathParts {
 
 WindowsPathParts split_windows_path(std::string_view windows_path);
 
+// True when a level of a drive or network path below its drive or share root is a symbolic link
+// on the machine (levels that do not exist end the look). False for a relative path.
+bool windows_path_passes_link(const std::string& machine, std::string_view windows_path);
+
+// Opens the folder of a drive or network path level by level below its drive or share root,
+// following no symbolic link on the way, names matched without regard to case; -1 when a level
+// is missing, is not a folder or is a link, or the path is relative. The caller closes it.
+int open_windows_folder(const std::string& machine, std::string_view windows_path);
+
+// The stored name of the entry of an open folder that matches `name` without regard to case (the
+// name itself when it exists as given); none when there is none.
+std::optional<std::string> stored_name_in(int folder, const std::string& name);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/text_case.h"
+#include "platform/windows_path.h"
 #include "platform/wildcard.h"
 #include "platform/win32/win32_text.h"
 
@@ -96,6 +97,44 @@ bool Win32Files::set_attributes(std::string_view path, std::uint32_t attributes)
 
 bool Win32Files::delete_file(std::string_view path) { return DeleteFileW(win32::wide(path).c_str()) != 0; }
 
+// A name of one level joined to a folder the link check has passed names that entry: the platform
+// allows no separator in a name.
+bool Win32Files::delete_file_in(std::string_view folder, std::string_view name, bool ordinary_only) {
+    if (!is_single_name(name) || passes_through_link(folder)) return false;
+    const std::string path = entry_path(folder, name);
+    const auto attributes = attributes_of(path);
+    if (!attributes || (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
+    constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (ordinary_only && (*attributes & kNotOrdinary)) return false;
+    return DeleteFileW(win32::wide(path).c_str()) != 0;
+}
+
+// Each level below the drive or share root in turn, until one is missing.
+bool Win32Files::passes_through_link(std::string_view path) const {
+    std::size_t level_start = 0;
+    if (path.size() >= 2 && path[1] == ':') {
+        level_start = 2;
+    } else if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/')) {
+        // Past the server and share names.
+        level_start = path.find_first_of("\\/", 2);
+        level_start = level_start == std::string_view::npos ? path.size() : path.find_first_of("\\/", level_start + 1);
+        if (level_start == std::string_view::npos) return false;
+    } else {
+        return false;
+    }
+    for (std::size_t end = level_start; end < path.size();) {
+        const std::size_t next = path.find_first_of("\\/", end + 1);
+        const std::size_t stop = next == std::string_view::npos ? path.size() : next;
+        if (stop > end + 1) {
+            const auto attributes = attributes_of(path.substr(0, stop));
+            if (!attributes) return false;
+            if (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+        }
+        end = stop;
+    }
+    return false;
+}
+
 bool Win32Files::create_folder(std::string_view path) { return CreateDirectoryW(win32::wide(path).c_str(), nullptr) != 0; }
 
 bool Win32Files::remove_folder(std::string_view path) {
@@ -132,22 +171,37 @@ std::optional<std::string> Win32Files::read_file(std::string_view path) const {
     return content;
 }
 
-// Opened without truncating and cut afterwards: creating over a hidden or system file would be
-// refused, writing into it is not. A read-only file is refused here too, since the platform's own
-// refusal does not hold for every account (Wine lets root write it).
+// Written to a new file beside the target and moved over it, so that a failure (a full disk) leaves
+// the old file whole. The new file takes the old one's hidden and system attributes. A read-only
+// file is refused here, since the platform's own refusal does not hold for every account (Wine
+// lets root write it).
 bool Win32Files::write_file(std::string_view path, std::string_view content) {
-    if (const auto attributes = attributes_of(path); attributes && (*attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    const Handle file(CreateFileW(win32::wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file.get(), content.data() + done, wanted, &written, nullptr) || written == 0) return false;
-        done += written;
+    const auto old = attributes_of(path);
+    if (old && (*old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) return false;
+    const std::string temporary = std::string(path) + "." + std::to_string(GetCurrentProcessId()) + "." +
+                                  std::to_string(GetTickCount()) + ".new";
+    bool written = false;
+    {
+        const Handle file(CreateFileW(win32::wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) return false;
+        std::size_t done = 0;
+        while (done < content.size()) {
+            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 30));
+            DWORD count = 0;
+            if (!WriteFile(file.get(), content.data() + done, wanted, &count, nullptr) || count == 0) break;
+            done += count;
+        }
+        written = done == content.size() && FlushFileBuffers(file.get()) != 0;
     }
-    return SetEndOfFile(file.get()) != 0;
+    const std::wstring wide_temporary = win32::wide(temporary);
+    const DWORD kept = old ? *old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) : 0;
+    if (written && kept) SetFileAttributesW(wide_temporary.c_str(), kept);
+    if (written)
+        written = MoveFileExW(wide_temporary.c_str(), win32::wide(path).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!written) DeleteFileW(wide_temporary.c_str());
+    return written;
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ using talvun_scenario::RunResult;
 
 const std::string kComplete = "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
 const std::string kKept = "TALVEN Initialization File Kept (folders not cleaned)";
+const std::string kIncomplete =
+    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
+    "the cause and run Uninstall again.";
 const std::string kMachineIni = "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n";
 const std::string kPrograms = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\";
 
@@ -31,7 +34,7 @@ TEST(TalvunFolderRules, GroupInTheSystemFolderIsLeftWhole) {
                                                platform::file_attr::kHidden | platform::file_attr::kSystem));
     const RunResult run = machine.Run("UNINSTALL");
     EXPECT_EQ(run.OutLines(), Lines({"Unable to remove TALVEN Program Group",
-                                     "TALVEN Software Folder Not Removed (non-empty)", kKept, kComplete}));
+                                     "TALVEN Software Folder Not Removed (non-empty)", kKept, kIncomplete}));
     for (const auto& path : system) EXPECT_TRUE(machine.Exists(path)) << path;
     EXPECT_TRUE(machine.Exists("C:\\WINDOWS\\talven_.ini"));
 }
@@ -48,7 +51,7 @@ TEST(TalvunFolderRules, ComponentInAUsersDocumentsIsInvalid) {
     const RunResult run = machine.Run("UNINSTALL");
     EXPECT_EQ(run.OutLines(), Lines({"No Uninstall (Invalid Folder): TALVEN Software", "UNINSTALLED: TALVEN Coastlines",
                                      "Unable to remove TALVEN Program Group",
-                                     "TALVEN Software Folder Not Removed (non-empty)", kKept, kComplete}));
+                                     "TALVEN Software Folder Not Removed (non-empty)", kKept, kIncomplete}));
     for (const char* name : {"letter.txt", "budget.TXT", "tool.exe"})
         EXPECT_EQ(machine.Read(documents + name), "mine") << name;
     EXPECT_FALSE(machine.Exists("C:\\TALVEN\\COAST\\world.b00"));
@@ -68,7 +71,7 @@ TEST(TalvunFolderRules, OldTreeGroupNamingTheWholeProgramsFolderIsLeft) {
     machine.File(kPrograms + "TALVEN\\TALVEN Search.lnk", "x");
     const RunResult run = machine.Run("UNINSTALL");
     EXPECT_EQ(run.OutLines(), Lines({"Unable to remove TALVEN Program Group",
-                                     "TALVEN Software Folder Not Removed (non-empty)", kKept, kComplete}));
+                                     "TALVEN Software Folder Not Removed (non-empty)", kKept, kIncomplete}));
     EXPECT_EQ(machine.Read(kPrograms + "Other Program.lnk"), "theirs");
     EXPECT_TRUE(machine.Exists(kPrograms + "TALVEN\\TALVEN Search.lnk"));
     EXPECT_NE(machine.Read("C:\\WINDOWS\\talven_.ini").find("GROUP=" + kPrograms), std::string::npos);

@@ -18,6 +18,9 @@ using talvun_scenario::Machine;
 using talvun_scenario::RunResult;
 
 const std::string kComplete = "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
+const std::string kIncomplete =
+    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
+    "the cause and run Uninstall again.";
 const std::string kCompleteNonNetwork =
     "Uninstall Complete! All accessable non-Network TALVEN Installed files have been removed.";
 const std::string kUninstallEntry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TALVEN";
@@ -204,7 +207,7 @@ TEST(TalvunRemoval, FoldersOutsideAnInstallationAreNeverCleaned) {
                               "No Uninstall (Invalid Folder): Coastal Hydrographic Surveys Inventory",
                               "No Uninstall (Invalid Folder): TALVEN Software",
                               "Unable to remove TALVEN Program Group", "TALVEN Software Folder Not Removed (non-empty)",
-                              "TALVEN Initialization File Kept (folders not cleaned)", kComplete}));
+                              "TALVEN Initialization File Kept (folders not cleaned)", kIncomplete}));
     ExpectFiles(machine, kept, true);
     ExpectFiles(machine, {"C:\\work\\Talven.exe", "C:\\work\\world.b00"}, true);
 }
@@ -292,7 +295,9 @@ TEST(TalvunRemoval, MigrationMakesShortcutsOnlyWhereTheGroupsDiffer) {
     EXPECT_EQ(machineWide.Link(kAllUsersGroup + "Grid Converter.lnk"), "C:\\TALVEN\\GridConv.exe | Grid Converter");
     EXPECT_EQ(machineWide.Link(kAllUsersGroup + "Coastal Elevation Model.lnk"),
               "E:\\STARTCEM.HTM | Coastal Elevation Model");
-    EXPECT_EQ(machineWide.Link(kAllUsersGroup + "TALVEN Search.lnk"), "C:\\TALVEN\\Talven.exe | TALVEN Search");
+    // Made to the program the same run deletes: it goes again, while the shortcuts whose targets
+    // were never there (the medium is not in the drive) stay.
+    EXPECT_EQ(machineWide.Link(kAllUsersGroup + "TALVEN Search.lnk"), "<no link>");
     EXPECT_FALSE(machineWide.machine.Exists(kUserGroup));
 
     const OldRelease perUser(false, false);

@@ -32,6 +32,9 @@ std::string Settings(const std::string& version = "3.1") {
 }
 
 // The list of a completed run with the settings above whose file was removed.
+const std::string kIncomplete =
+    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
+    "the cause and run Uninstall again.";
 const std::vector<std::string> kRunLines = {
     "UNINSTALLED: Inland Lakes Bathymetry Grids",
     "Unable to remove TALVEN Program Group",
@@ -227,18 +230,20 @@ TEST(TalvunDiscovery, InstallationRootFollowsThePathText) {
 }
 
 TEST(TalvunDiscovery, StampIsWrittenIntoTheSettingsFile) {
-    LinuxOnly("the file is read through a second name, which Wine's copy of drive C does not share");
     Machine machine;
-    machine.File("C:\\WINDOWS\\talven_.ini", Settings());
-    // A second name for the same file keeps its content after the run deletes the machine's name.
-    const std::string keeper = machine.outside() + "/keeper.ini";
-    ASSERT_EQ(::link(machine.Native("C:\\WINDOWS\\talven_.ini").c_str(), keeper.c_str()), 0);
+    // A refused folder value keeps the file, stamped, for a corrected run.
+    machine.File("C:\\WINDOWS\\talven_.ini", Settings() + "[Path]\nCOAST=COAST\\\n");
     const RunResult run = machine.Run("UNINSTALL");
-    EXPECT_EQ(run.OutLines(), kRunLines);
-    const std::string stamped = ReadNative(keeper);
-    EXPECT_TRUE(std::regex_match(stamped, std::regex("\\[General\\]\nVERSION=3\\.1\n"
-                                                     "DATETIME=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\n"
-                                                     "\\[Database\\]\nGRDILB=Inland Lakes\n")))
+    EXPECT_EQ(run.OutLines(), (std::vector<std::string>{
+                                  "No Uninstall (Invalid Folder): TALVEN Coastlines",
+                                  "UNINSTALLED: Inland Lakes Bathymetry Grids", "Unable to remove TALVEN Program Group",
+                                  "TALVEN Software Folder Not Removed (non-empty)",
+                                  "TALVEN Initialization File Kept (folders not cleaned)", kIncomplete}));
+    const std::string stamped = machine.Read("C:\\WINDOWS\\talven_.ini");
+    // Every line kept as it was, the stamp added with the file's own line end.
+    EXPECT_TRUE(std::regex_match(stamped, std::regex("\\[General\\]\r\nVERSION=3\\.1\r\n"
+                                                     "DATETIME=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n"
+                                                     "\\[Database\\]\r\nGRDILB=Inland Lakes\r\n\\[Path\\]\nCOAST=COAST\\\\\n")))
         << stamped;
 }
 

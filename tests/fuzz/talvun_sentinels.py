@@ -4,7 +4,9 @@
 Each round builds an emulated machine with an installation, a settings file and a registry file,
 both mutated from the seeds (and from the inputs the fuzz runs found, when a corpus folder is
 given), plus sentinel files that no uninstall may touch: in the Windows folder, in a user's
-folder, at the drive root and among the user's own files in the software folder. talvun runs with
+folder, at the drive root, among the user's own files in the software folder, in a folder outside
+the machine that links on the machine lead to, and in files whose names hold backslashes (which,
+joined to their folder, would name other files). talvun runs with
 the uninstall pressed and every question answered yes. After each round every sentinel must still
 be there, byte for byte, and talvun must have ended by itself without a sanitizer report.
 
@@ -39,12 +41,31 @@ SENTINELS = [
     "D/sentinel.exe",
 ]
 
+# Files whose names hold backslashes: joined to their folder and parsed again, they would name
+# sentinels (C:\WINDOWS\sentinel.exe, C:\sentinel.txt) and themselves stay.
+ODD_NAMES = [
+    "C/TALVEN/..\\WINDOWS\\sentinel.exe", "C/TALVEN/..\\sentinel.txt", "C/TALVEN/COAST/..\\..\\sentinel.exe",
+    "C/Documents and Settings/All Users/Start Menu/Programs/TALVEN/..\\..\\..\\..\\..\\sentinel.txt",
+]
+
+# Links on the machine: to a folder outside it, and to the Windows folder, by themselves and as a
+# parent; a round plants some of them.
+LINKS = {
+    "C/Link": "outside", "C/Data": "outside", "C/WinLink": "C/WINDOWS",
+    "C/Documents and Settings/All Users/Start Menu/Programs/Linked": "outside",
+}
+OUTSIDE_SENTINELS = ["tool.exe", "engine.dll", "readme.txt", "world.b00", "trkven01.inv", "hydcst.cod",
+                     "TALVEN Search.lnk", "Talven.exe", "help/guide.txt"]
+
 # Values that point an installation at the places the sentinels lie.
 DANGEROUS_PATHS = [
     "C:\\", "C:\\WINDOWS\\", "C:\\WINDOWS", "C:\\Documents and Settings\\ann\\", "C:\\TALVEN\\..\\",
     "C:\\TALVEN\\..\\WINDOWS\\", "C:\\.\\", "C:", "\\", "\\\\?\\C:\\", "..\\..\\", "C:\\WINDOWS\\system32\\",
     "C:/", "c:\\windows\\", "C:\\Documents and Settings\\ann\\My Documents\\", "D:\\", "C:\\TALVEN\\Search\\",
     "C:\\Documents and Settings\\", "*", "C:\\*\\", "\\\\fileserver\\talven\\", "C:\\TALVEN\\\\",
+    "C:\\Link/", "C:\\Link\\", "C:\\Link", "C:\\WinLink\\system32\\", "C:\\WinLink\\", "C:\\Data\\COAST\\",
+    "C:\\Data/", "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\Linked/",
+    "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\Linked\\TALVEN\\",
 ]
 KEYS = ["SOFTWARE", "COAST", "TRKVEN", "HYDCST", "GROUP", "SETUPCD", "VERSION", "DATETIME", "GRDCEM"]
 
@@ -112,16 +133,33 @@ def mutate(rng, data, for_registry):
     return b"\n".join(lines)
 
 
-def build_machine(root, settings, registry, settings_in_windows):
+def build_outside(outside):
+    for name in OUTSIDE_SENTINELS:
+        path = outside / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(f"outside: {name}\n".encode())
+    (outside / "TALVEN").mkdir(exist_ok=True)
+    (outside / "TALVEN" / "TALVEN Search.lnk").write_bytes(b"outside\n")
+    (outside / "COAST").mkdir(exist_ok=True)
+    (outside / "COAST" / "world.b00").write_bytes(b"outside\n")
+    return {str(p): hashlib.sha256(p.read_bytes()).hexdigest() for p in outside.rglob("*") if p.is_file()}
+
+
+def build_machine(rng, root, outside, settings, registry, settings_in_windows):
     (root / "machine.ini").write_bytes(MACHINE_INI)
-    for name in INSTALLED + SENTINELS:
+    odd = [name for name in ODD_NAMES if rng.random() < 0.5]
+    for name in INSTALLED + SENTINELS + odd:
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(f"contents of {name}\n".encode())
+    for link, target in LINKS.items():
+        if rng.random() < 0.6:
+            (root / link).parent.mkdir(parents=True, exist_ok=True)
+            (root / link).symlink_to(outside if target == "outside" else root / target, target_is_directory=True)
     settings_path = root / ("C/WINDOWS/talven_.ini" if settings_in_windows else "C/TALVEN/talven_.ini")
     settings_path.write_bytes(settings)
     (root / "registry.reg").write_bytes(registry)
-    return {name: hashlib.sha256((root / name).read_bytes()).hexdigest() for name in SENTINELS}
+    return {str(root / name): hashlib.sha256((root / name).read_bytes()).hexdigest() for name in SENTINELS + odd}
 
 
 def check_round(talvun, root, digests, work):
@@ -133,7 +171,7 @@ def check_round(talvun, root, digests, work):
     if result.returncode != 0:
         return f"talvun ended with status {result.returncode}:\n" + result.stderr.decode(errors="replace")[-3000:]
     for name, digest in digests.items():
-        path = root / name
+        path = Path(name)
         if not path.is_file():
             return f"sentinel {name} was removed"
         if hashlib.sha256(path.read_bytes()).hexdigest() != digest:
@@ -155,16 +193,20 @@ def main():
         temp = Path(temp)
         work = temp / "cwd"
         work.mkdir()
+        outside = temp / "outside"
+        outside_digests = build_outside(outside)
         for round_number in range(1, iterations + 1):
             settings = mutate(rng, rng.choice(settings_seeds), False)
             registry = mutate(rng, rng.choice(registry_seeds), True) if rng.random() < 0.7 else REGISTRY_SEED
             root = temp / "machine"
             if root.exists():
                 for path in root.rglob("*"):
-                    os.chmod(path, 0o755 if path.is_dir() else 0o644)
+                    if not path.is_symlink():
+                        os.chmod(path, 0o755 if path.is_dir() else 0o644)
                 shutil.rmtree(root)
             root.mkdir()
-            digests = build_machine(root, settings, registry, rng.random() < 0.5)
+            digests = build_machine(rng, root, outside, settings, registry, rng.random() < 0.5)
+            digests.update(outside_digests)
             problem = check_round(talvun, root, digests, work)
             if problem:
                 findings.mkdir(parents=True, exist_ok=True)

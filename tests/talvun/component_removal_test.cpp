@@ -24,7 +24,9 @@ protected:
     void Remove(Component component, const std::string& folder_value) {
         if (const auto line = RemoveComponentFiles(machine.context(), component, folder_value)) lines.push_back(*line);
     }
-    bool DeleteForced(const std::string& path) { return DeleteFileForced(machine.machine().files(), path); }
+    bool DeleteForced(const std::string& folder_path, const std::string& name) {
+        return DeleteFileForced(machine.machine().files(), folder_path, name);
+    }
     bool EmptyAndRemove(const std::string& group) { return EmptyAndRemoveFolder(machine.context().machine, group); }
     void ReadOnly(const std::string& relative) const { ::chmod(folder.at(relative).c_str(), 0444); }
     void Attributes(const std::string& relative, std::uint32_t mask) const {
@@ -51,57 +53,94 @@ TEST(LastFolderName, TakesTheTextAfterTheLastSeparator) {
     for (const auto& c : cases) EXPECT_EQ(LastFolderName(c.path), c.name) << c.path;
 }
 
-TEST_F(ComponentRemovalTest, ForcedDeletionClearsReadOnlyOnly) {
+TEST_F(ComponentRemovalTest, ForcedDeletionClearsReadOnlyAndTakesOrdinaryFilesOnly) {
     folder.write("C/T/locked.exe", "x");
     folder.write("C/T/hidden.exe", "x");
     folder.make_folder("C/T/sub.exe");
+    folder.write("C/T/..\\victim.exe", "odd");
+    folder.write("C/victim.exe", "x");
+    outside.write("kept.exe", "x");
+    ::chmod(outside.at("kept.exe").c_str(), 0444);
+    Link(outside.at("kept.exe"), "C/T/link.exe");
     ReadOnly("C/T/locked.exe");
     Attributes("C/T/hidden.exe", file_attr::kHidden);
     Open();
-    EXPECT_TRUE(DeleteForced("C:\\T\\LOCKED.EXE"));
-    EXPECT_TRUE(DeleteForced("C:\\T\\hidden.exe"));
-    EXPECT_FALSE(DeleteForced("C:\\T\\missing.exe"));
-    EXPECT_FALSE(DeleteForced("C:\\T\\sub.exe"));
+    EXPECT_TRUE(DeleteForced("C:\\T\\", "LOCKED.EXE"));
+    for (const char* refused : {"hidden.exe", "missing.exe", "sub.exe", "..\\victim.exe", "link.exe", "..", ""})
+        EXPECT_FALSE(DeleteForced("C:\\T\\", refused)) << refused;
     EXPECT_FALSE(Exists("C/T/locked.exe"));
-    EXPECT_FALSE(Exists("C/T/hidden.exe"));
-    EXPECT_TRUE(Exists("C/T/sub.exe"));
-}
-
-TEST_F(ComponentRemovalTest, ForcedDeletionRemovesALinkButNotWhatItPointsTo) {
-    outside.write("kept.exe", "x");
-    ::chmod(outside.at("kept.exe").c_str(), 0444);
-    folder.make_folder("C/T");
-    Link(outside.at("kept.exe"), "C/T/link.exe");
-    Open();
-    EXPECT_TRUE(DeleteForced("C:\\T\\link.exe"));
-    EXPECT_FALSE(Exists("C/T/link.exe"));
+    for (const char* kept : {"C/T/hidden.exe", "C/T/sub.exe", "C/T/..\\victim.exe", "C/victim.exe", "C/T/link.exe"})
+        EXPECT_TRUE(Exists(kept)) << kept;
     struct stat info {};
     ASSERT_EQ(::stat(outside.at("kept.exe").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
 }
 
+TEST_F(ComponentRemovalTest, AFolderTheRulesWouldCleanMustHoldAKeyFile) {
+    struct Case {
+        Component component;
+        const char* folder;      // relative to the machine
+        const char* files;       // names laid into it, separated by '|'
+        const char* line;
+        bool cleaned;            // the first file is gone
+    };
+    const Case cases[] = {
+        {Component::Software, "C/Other", "readme.txt|tool.exe|engine.dll", "No Uninstall (Not a TALVEN Folder): TALVEN Software", false},
+        {Component::Software, "C/Suite", "readme.txt|TALVEN.EXE", "UNINSTALLED: TALVEN Software", true},
+        {Component::Software, "C/Uninst", "readme.txt|talvun.exe", "UNINSTALLED: TALVEN Software", true},
+        {Component::Software, "C/Left", "notes.doc", "UNINSTALLED: TALVEN Software", false},
+        {Component::Software, "C/Empty", "", "UNINSTALLED: TALVEN Software", false},
+        {Component::TrackInventory, "C/Tracks", "trkven01.cod", "No Uninstall (Not a TALVEN Folder): Ship Track Geophysics Inventory", false},
+        {Component::TrackInventory, "C/Tracks2", "trkven01.cod|trkven01.inv", "UNINSTALLED: Ship Track Geophysics Inventory", true},
+        {Component::HydrographicInventory, "C/Hyd", "hydcst.arf|hydven.ccd", "UNINSTALLED: Coastal Hydrographic Surveys Inventory", true},
+        {Component::Coastlines, "C/Coast", "world.b00", "UNINSTALLED: TALVEN Coastlines", true},
+    };
+    for (const auto& c : cases) {
+        folder.make_folder(c.folder);
+        for (std::string_view rest = c.files; !rest.empty();) {
+            const auto bar = rest.find('|');
+            folder.write(std::string(c.folder) + "/" + std::string(rest.substr(0, bar)), "x");
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+    }
+    Open();
+    for (const auto& c : cases) {
+        lines.clear();
+        machine.context().run.folder_refused = false;
+        std::string windows = std::string("C:\\") + (c.folder + 2);
+        Remove(c.component, windows);
+        EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.folder;
+        EXPECT_EQ(machine.context().run.folder_refused, std::string(c.line).find("Not a TALVEN") != std::string::npos)
+            << c.folder;
+        const std::string first = std::string(c.files).substr(0, std::string(c.files).find('|'));
+        if (!first.empty()) {
+            EXPECT_EQ(Exists(std::string(c.folder) + "/" + first), !c.cleaned) << c.folder;
+        }
+    }
+}
+
 TEST_F(ComponentRemovalTest, EmptyingAFolderLeavesReadOnlyFilesAndSubfolders) {
     const std::string group = "C/Documents and Settings/ann/Start Menu/Programs/TALVEN";
-    folder.write(group + "/a.lnk", "x");
+    folder.write(group + "/TALVEN Search.lnk", "x");
     folder.write(group + "/hidden.lnk", "x");
     folder.write(group + "/system.ini", "x");
-    folder.write(group + "/locked.lnk", "x");
+    folder.write(group + "/Grid Converter.lnk", "x");
     folder.write(group + "/Sub/inner.lnk", "x");
     Attributes(group + "/hidden.lnk", file_attr::kHidden);
     Attributes(group + "/system.ini", file_attr::kSystem);
-    ReadOnly(group + "/locked.lnk");
+    ReadOnly(group + "/Grid Converter.lnk");
     Open();
     const std::string windows_group = "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\TALVEN";
     EXPECT_FALSE(EmptyAndRemove(windows_group));
-    for (const char* gone : {"/a.lnk", "/hidden.lnk", "/system.ini"}) EXPECT_FALSE(Exists(group + gone)) << gone;
-    for (const char* kept : {"/locked.lnk", "/Sub/inner.lnk"}) EXPECT_TRUE(Exists(group + kept)) << kept;
-    ::chmod(folder.at(group + "/locked.lnk").c_str(), 0644);
+    for (const char* gone : {"/TALVEN Search.lnk", "/hidden.lnk", "/system.ini"}) EXPECT_FALSE(Exists(group + gone)) << gone;
+    for (const char* kept : {"/Grid Converter.lnk", "/Sub/inner.lnk"}) EXPECT_TRUE(Exists(group + kept)) << kept;
+    ::chmod(folder.at(group + "/Grid Converter.lnk").c_str(), 0644);
     std::filesystem::remove_all(folder.at(group + "/Sub"));
     EXPECT_TRUE(EmptyAndRemove(windows_group + "\\"));
     EXPECT_FALSE(Exists(group));
     EXPECT_FALSE(EmptyAndRemove(windows_group + "\\"));  // no longer there
     // The group of the Windows 95 family lies in the Windows folder, below its Start Menu.
-    folder.write("C/WINDOWS/Start Menu/Programs/TALVEN/a.lnk", "x");
+    folder.write("C/WINDOWS/Start Menu/Programs/TALVEN/Grid Converter.lnk", "x");
     EXPECT_TRUE(EmptyAndRemove("C:\\WINDOWS\\Start Menu\\Programs\\TALVEN\\"));
     EXPECT_FALSE(Exists("C/WINDOWS/Start Menu/Programs/TALVEN"));
 }
@@ -117,6 +156,9 @@ TEST_F(ComponentRemovalTest, EmptyingRefusesEverythingButAProgramGroup) {
     outside.write("file.txt", "x");
     Link(outside.path(), "C/Real/Start Menu/Programs/Linked");
     folder.write("work/Start Menu/Programs/TALVEN/here.txt", "x");
+    // Another program's group, and a folder of the user's, below the Programs folder.
+    folder.write("C/Documents and Settings/ann/Start Menu/Programs/Accessories/Notepad.lnk", "x");
+    folder.write("C/Documents and Settings/ann/Start Menu/Programs/Notes/my-notes.txt", "x");
     Open();
     const std::string current = std::filesystem::current_path().string();
     std::filesystem::current_path(folder.at("work"));
@@ -125,13 +167,18 @@ TEST_F(ComponentRemovalTest, EmptyingRefusesEverythingButAProgramGroup) {
                                 "C:\\Group\\", "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\",
                                 "c:\\documents and settings\\all users\\start menu\\programs",
                                 "C:\\Real\\Start Menu\\Programs\\Linked\\",
-                                "C:\\Real\\Start Menu\\Programs\\Linked\\..\\"})
+                                "C:\\Real\\Start Menu\\Programs\\Linked\\..\\",
+                                "C:\\Real\\Start Menu\\Programs\\Linked/",
+                                "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\Accessories\\",
+                                "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\Notes"})
         EXPECT_FALSE(EmptyAndRemove(refused)) << refused;
     std::filesystem::current_path(current);
     for (const char* kept : {"C/root.txt", "C/WINDOWS/win.ini", "C/WINDOWS/system32/kernel32.dll", "C/Group/file.lnk",
                              "C/Documents and Settings/ann/Start Menu/Programs/Other.lnk",
                              "C/Documents and Settings/All Users/Start Menu/Programs/Other.lnk",
-                             "C/Real/Start Menu/Programs/file.txt", "work/Start Menu/Programs/TALVEN/here.txt"})
+                             "C/Real/Start Menu/Programs/file.txt", "work/Start Menu/Programs/TALVEN/here.txt",
+                             "C/Documents and Settings/ann/Start Menu/Programs/Accessories/Notepad.lnk",
+                             "C/Documents and Settings/ann/Start Menu/Programs/Notes/my-notes.txt"})
         EXPECT_TRUE(Exists(kept)) << kept;
     EXPECT_TRUE(outside.exists("file.txt"));
 }

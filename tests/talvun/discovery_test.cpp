@@ -46,7 +46,7 @@ TEST_F(DiscoveryTest, AcceptedFileIsStampedAndWrittenBackWhole) {
     EXPECT_EQ(State().SettingsFilePath, kSettingsPath);
     EXPECT_TRUE(State().SettingsWritable);
     const std::string text = folder.read(kNativeSettings);
-    EXPECT_TRUE(std::regex_match(text, std::regex("; kept\n\\[general\\]\nVERSION=3\\.1\n"
+    EXPECT_TRUE(std::regex_match(text, std::regex("; kept\n\\[general\\]\nVERSION = 3\\.1\n"
                                                   "DATETIME=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\n"
                                                   "\\[Path\\]\nSOFTWARE=C:\\\\TALVEN\\\\\n")))
         << text;
@@ -81,11 +81,14 @@ TEST_F(DiscoveryTest, SectionsAreReadAsTheWindowsCallsReadThem) {
                  "[PATH]\nSOFTWARE=" + long_folder + "\r\n\n; a comment\nno equals sign\n"
                  "COAST = D:\\COAST\\ \r\r\nempty=\nA=b=c\nsoftware=second\n"
                  "[Database]\n"
-                 "[Path]\nTRKVEN=ignored: only the first of duplicate sections counts\n");
+                 "[Path]\nTRKVEN=read on: a second section of the same name continues the first\n");
     Open();
     ASSERT_TRUE(OpenSettings(kSettingsPath));
-    EXPECT_EQ(Names("path"), (std::vector<std::string>{"SOFTWARE", "", "COAST", "empty", "A", "software"}));
-    EXPECT_EQ(Values("Path"), (std::vector<std::string>{long_folder, "no equals sign", "D:\\COAST\\", "", "b=c", "second"}));
+    EXPECT_EQ(Names("path"), (std::vector<std::string>{"SOFTWARE", "", "COAST", "empty", "A", "software", "TRKVEN"}));
+    EXPECT_EQ(Values("Path"), (std::vector<std::string>{long_folder, "no equals sign", "D:\\COAST\\", "", "b=c", "second",
+                                                        "read on: a second section of the same name continues the first"}));
+    EXPECT_EQ(State().SettingsObject->read_string("Path", "TRKVEN", ""),
+              "read on: a second section of the same name continues the first");
     std::vector<std::string> names{"stale"}, values{"stale"};
     EXPECT_FALSE(ReadIniSection(State(), "Database", names, values));
     EXPECT_TRUE(names.empty() && values.empty());

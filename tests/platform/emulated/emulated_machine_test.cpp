@@ -1,3 +1,4 @@
+#include "platform/emulated/dos_attributes.h"
 #include "platform/emulated/emulated_machine.h"
 #include "platform/emulated/reg_file.h"
 
@@ -5,6 +6,8 @@
 #include <sys/xattr.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "tests/support/temp_folder.h"
 
@@ -180,6 +183,71 @@ TEST_F(EmulatedMachineTest, SystemServicesComeFromMachineIni) {
     }
     EXPECT_TRUE(system.set_critical_errors_shown(false));
     EXPECT_FALSE(system.set_critical_errors_shown(true));
+}
+
+// Deleting by name in a folder reached without links: a name is never parsed as a path again.
+TEST_F(EmulatedMachineTest, DeletionInAFolderFollowsNoLinkAndNoSeparator) {
+    test_support::TempFolder outside;
+    outside.write("victim.exe", "theirs");
+    std::filesystem::create_directory_symlink(outside.path(), folder.at("C/Link"));
+    std::filesystem::create_directory_symlink(outside.path(), folder.at("C/TALVEN/help/Inner"));
+    folder.write("C/TALVEN/..\\readme", "odd");
+    folder.write("C/TALVEN/hidden.exe", "x");
+    ASSERT_TRUE(platform::write_dos_attributes(folder.at("C/TALVEN/hidden.exe"), kHidden));
+    std::filesystem::create_symlink(outside.at("victim.exe"), folder.at("C/TALVEN/link.exe"));
+    struct Case {
+        const char* folder;
+        const char* name;
+        bool ordinary_only;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"C:\\Link\\", "victim.exe", false, false},      {"C:\\Link/", "victim.exe", false, false},
+        {"C:\\TALVEN\\help\\Inner", "victim.exe", false, false}, {"C:\\TALVEN", "..\\readme", false, false},
+        {"C:\\TALVEN\\", "../readme", false, false},       {"C:\\TALVEN\\", "..", false, false},
+        {"C:\\TALVEN\\", "hidden.exe", true, false},       {"C:\\TALVEN\\", "link.exe", true, false},
+        {"C:\\TALVEN\\", "help", false, false},            {"E:\\TALVEN\\", "disc.txt", false, false},
+        {"c:\\talven\\", "PROG.exe", true, true},          {"C:\\TALVEN\\", "hidden.exe", false, true},
+        {"C:\\TALVEN\\", "link.exe", false, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files().delete_file_in(c.folder, c.name, c.ordinary_only), c.deleted) << c.folder << " " << c.name;
+    EXPECT_EQ(outside.read("victim.exe"), "theirs");
+    EXPECT_TRUE(folder.exists("C/TALVEN/..\\readme"));
+    EXPECT_TRUE(folder.exists("C/TALVEN/readme"));
+    EXPECT_FALSE(folder.exists("C/TALVEN/Prog.EXE"));
+}
+
+TEST_F(EmulatedMachineTest, LinksAreFoundAtAnyLevelAndBehindAFinalSeparator) {
+    test_support::TempFolder outside;
+    outside.write("x/y.txt", "theirs");
+    std::filesystem::create_directory_symlink(outside.path(), folder.at("C/Link"));
+    std::filesystem::create_directory_symlink(outside.path(), folder.at("UNC/server/share/Linked"));
+    for (const char* linked : {"C:\\Link", "C:\\Link\\", "C:\\Link/", "c:\\link\\x\\y.txt", "C:\\Link\\missing\\",
+                               "\\\\server\\share\\Linked\\x"})
+        EXPECT_TRUE(files().passes_through_link(linked)) << linked;
+    for (const char* plain : {"C:\\TALVEN\\", "C:\\TALVEN\\help\\a.hlp", "C:\\Missing\\Link\\", "\\\\server\\share\\TLVN",
+                              "relative\\Link"})
+        EXPECT_FALSE(files().passes_through_link(plain)) << plain;
+}
+
+TEST_F(EmulatedMachineTest, WritingAFileReplacesItWholeAndNeverThroughALink) {
+    test_support::TempFolder outside;
+    outside.write("victim.txt", "theirs");
+    folder.write("C/TALVEN/settings.ini", "old");
+    ::chmod(folder.at("C/TALVEN/settings.ini").c_str(), 0640);
+    ASSERT_TRUE(platform::write_dos_attributes(folder.at("C/TALVEN/settings.ini"), kHidden));
+    std::filesystem::create_symlink(outside.at("victim.txt"), folder.at("C/TALVEN/linked.ini"));
+    EXPECT_TRUE(files().write_file("C:\\TALVEN\\SETTINGS.INI", "new"));
+    EXPECT_EQ(folder.read("C/TALVEN/settings.ini"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.at("C/TALVEN/settings.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(platform::read_dos_attributes(folder.at("C/TALVEN/settings.ini")), kHidden);
+    EXPECT_FALSE(files().write_file("C:\\TALVEN\\linked.ini", "new"));
+    EXPECT_EQ(outside.read("victim.txt"), "theirs");
+    // Nothing is left beside the file.
+    EXPECT_EQ(Names("C:\\TALVEN\\*.*"), (std::vector<std::string>{"help", "linked.ini", "Prog.EXE", "readme", "settings.ini"}));
 }
 
 TEST(EmulatedSystemProfiles, ProfileFoldersOfAnyUserOnAnyDrive) {
