@@ -14,6 +14,7 @@ constexpr platform::RegistryRoot kClassesRoot = platform::RegistryRoot::ClassesR
 constexpr const char* kGridClass = "TALVEN_Grid_Converter";
 constexpr const char* kGridDescription = "TALVEN Grid Data";
 constexpr const char* kMimeFolder = "\\MIME\\Database\\Content Type\\";
+constexpr const char* kMimeDatabase = "\\MIME\\Database\\Content Type";
 
 struct GridType {
     const char* extension;    // ".g98"
@@ -131,7 +132,9 @@ public:
         if (!MayRepointExtension(grid.extension)) return;
         Write(KeyOf(grid.extension), "", kGridClass);
         Write(KeyOf(grid.extension), "Content Type", grid.content_type);
-        Write(MimeKeyOf(grid.content_type), "Extension", grid.extension);
+        // Writing the content type's key would make its parent folders, which the removal leaves:
+        // a machine without the content-type database never gets one from the uninstaller.
+        if (Exists(kMimeDatabase)) Write(MimeKeyOf(grid.content_type), "Extension", grid.extension);
     }
 
     void RemoveDroppedGridType(std::string_view extension, std::string_view old_class) {

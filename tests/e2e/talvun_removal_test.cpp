@@ -285,6 +285,8 @@ TEST(TalvunRemoval, OldReleaseIsMigratedAndThenRemoved) {
                             "MIME\\Database\\Content Type\\application/x-talvengrid98"})
         EXPECT_FALSE(registry.key_exists(RegistryRoot::ClassesRoot, key)) << key;
     EXPECT_TRUE(registry.key_exists(RegistryRoot::ClassesRoot, ".g03"));
+    // The machine had no content-type database, and a removal makes none.
+    EXPECT_FALSE(registry.key_exists(RegistryRoot::ClassesRoot, "MIME"));
 }
 
 TEST(TalvunRemoval, MigrationMakesShortcutsOnlyWhereTheGroupsDiffer) {
