@@ -14,19 +14,34 @@
 // (platform/change_obstacles.h), else "refused by the system". Creating a key that exists
 // already changes nothing and is not told.
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/shell_links.h"
 #include "platform/windows_files.h"
 
 namespace platform {
 
+// What a change is made to: a file or folder, a registry key, or a value of a key.
+struct ChangedObject {
+    enum class Kind { Entry, Key, Value } kind = Kind::Entry;
+    std::string path;  // the entry's path, or the key's path below its root
+    RegistryRoot root = RegistryRoot::ClassesRoot;
+    std::string value_name;
+    bool operator<(const ChangedObject& other) const;
+};
+
 class ChangeRecorder {
 public:
     virtual ~ChangeRecorder() = default;
+    // What the next change is made to (one call for each object it changes), before record().
+    virtual void touches(const ChangedObject& object) { (void)object; }
     // One change; `failure` holds the reason when it was not made.
     virtual void record(std::string_view change, const std::optional<std::string>& failure) = 0;
+    // The answer taken to a question the run asked ("Yes", "No", "OK" or "Cancel").
+    virtual void answered(std::string_view question, std::string_view answer) { (void)question, (void)answer; }
 };
 
 class RecordingFiles final : public WindowsFiles {
@@ -85,6 +100,17 @@ public:
 
 private:
     Registry& registry_;
+    ChangeRecorder& recorder_;
+};
+
+// Dialogs that tell the recorder the answer taken to every question (a box with a choice).
+class RecordingDialogs final : public Dialogs {
+public:
+    RecordingDialogs(Dialogs& dialogs, ChangeRecorder& recorder) : dialogs_(dialogs), recorder_(recorder) {}
+    Answer message_box(std::string_view text, std::string_view caption, const BoxStyle& style) override;
+
+private:
+    Dialogs& dialogs_;
     ChangeRecorder& recorder_;
 };
 

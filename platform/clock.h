@@ -10,4 +10,6 @@ std::int32_t local_date();
 std::optional<std::int32_t> fixed_run_date();
 // The local date and time as a short date, a space and a long time ("16/12/2026 07:31:13").
 std::string local_date_time_text();
+// The local date and time in ISO 8601 ("2026-12-16T07:31:13"), for logs that scripts read.
+std::string local_iso_date_time();
 }  // namespace platform

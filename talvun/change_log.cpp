@@ -1,18 +1,20 @@
 #include "talvun/change_log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
 #include "platform/clock.h"
+#include "talvun/dry_run_report.h"
 
 namespace talvun {
 
-void DryRunReport::record(std::string_view change, const std::optional<std::string>& failure) {
-    if (!failure) out_ << change << std::endl;
+ChangeLog::ChangeLog(const std::string& file, std::string machine) : machine_(std::move(machine)) {
+    errno = 0;
+    out_ = std::make_unique<std::ofstream>(file, std::ios::app | std::ios::binary);
+    if (!is_open()) open_failure_ = std::strerror(errno != 0 ? errno : EIO);
 }
-
-ChangeLog::ChangeLog(const std::string& file, std::string machine)
-    : out_(std::make_unique<std::ofstream>(file, std::ios::app | std::ios::binary)), machine_(std::move(machine)) {}
 
 ChangeLog::~ChangeLog() = default;
 
@@ -28,8 +30,17 @@ void ChangeLog::record(std::string_view change, const std::optional<std::string>
     }
 }
 
+void ChangeLog::answered(std::string_view question, std::string_view answer) {
+    const std::string line = AnswerLine(question, answer);
+    if (run_started_) {
+        write(line);
+    } else {
+        waiting_.push_back(line);
+    }
+}
+
 void ChangeLog::settings_file_found(const std::string& settings_file) {
-    std::string first = "run of " + platform::local_date_time_text() + ", machine " + machine_;
+    std::string first = "run of " + platform::local_iso_date_time() + ", machine " + machine_;
     first.append(settings_file.empty() ? ", no settings file found" : ", settings file " + settings_file);
     write(first);
     for (const std::string& line : waiting_) write(line);

@@ -1,7 +1,7 @@
 #pragma once
-// What becomes of the changes a run makes (platform/change_recording.h): a dry run prints the
-// changes it would make, one per line; --log FILE appends every change of every run with its
-// result to FILE, each run after a first line with the date, the machine and the settings file.
+// --log FILE: every change of every run (platform/change_recording.h) appended to FILE with its
+// result, and the answer taken to every question, each run after a first line with the date and
+// time (ISO 8601), the machine and the settings file. (A dry run's changes: dry_run_report.h.)
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -13,27 +13,19 @@
 
 namespace talvun {
 
-// The changes a dry run would make, written at once to `out`; a change the dry-run files or
-// registry refuse would not be made and is left out.
-class DryRunReport final : public platform::ChangeRecorder {
-public:
-    explicit DryRunReport(std::ostream& out) : out_(out) {}
-    void record(std::string_view change, const std::optional<std::string>& failure) override;
-
-private:
-    std::ostream& out_;
-};
-
 class ChangeLog final : public platform::ChangeRecorder, public RunWatcher {
 public:
     // Opens the file for appending; `machine` names the machine in each run's first line.
     ChangeLog(const std::string& file, std::string machine);
     ~ChangeLog() override;
     bool is_open() const;
+    // Why the file could not be opened, as the system gives it.
+    const std::string& open_failure() const { return open_failure_; }
 
     // "<change>: ok" or "<change>: failed (<reason>)". Changes made before discovery has ended
     // wait for the run's first line.
     void record(std::string_view change, const std::optional<std::string>& failure) override;
+    void answered(std::string_view question, std::string_view answer) override;
     void settings_file_found(const std::string& settings_file) override;
     void run_ended() override;
 
@@ -42,6 +34,7 @@ private:
 
     std::unique_ptr<std::ofstream> out_;
     std::string machine_;
+    std::string open_failure_;
     bool run_started_ = false;
     std::vector<std::string> waiting_;
 };

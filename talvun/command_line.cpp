@@ -11,12 +11,20 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     const auto given = [&](std::string_view option) {
         return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
-    if (given("--help")) return CommandLine{ProgramMode::Help, std::nullopt, {}};
-    if (given("--version")) return CommandLine{ProgramMode::Version, std::nullopt, {}};
+    if (given("--help")) command.mode = ProgramMode::Help;
+    if (given("--version") && command.mode != ProgramMode::Help) command.mode = ProgramMode::Version;
+    if (command.mode != ProgramMode::Window) return command;
+    bool dry = false, unattended = false;
     for (std::size_t i = 0; i < arguments.size() && command.error.empty(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--dry-run") {
-            command.mode = ProgramMode::DryRun;
+            dry = true;
+        } else if (argument == "--unattended") {
+            unattended = true;
+        } else if (argument == "--verbose") {
+            command.verbose = true;
+        } else if (argument == "--remove-network-copies") {
+            command.remove_network_copies = true;
         } else if (argument == "--log" || argument.starts_with("--log=")) {
             std::string_view file;
             if (argument != "--log")
@@ -31,8 +39,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
             command.error = "unexpected argument '" + std::string(argument) + "'";
         }
     }
-    if (command.error.empty() && command.mode == ProgramMode::DryRun && command.log_file)
-        command.error = "--log records the changes of a real run and cannot go with --dry-run";
+    if (dry) command.mode = ProgramMode::DryRun;
+    else if (unattended) command.mode = ProgramMode::Unattended;
+    if (!command.error.empty()) return command;
+    if (dry && command.log_file) command.error = "--log records the changes of a real run and cannot go with --dry-run";
+    else if (dry && unattended) command.error = "--dry-run and --unattended cannot go together";
+    else if (command.remove_network_copies && !unattended)
+        command.error = "--remove-network-copies goes with --unattended";
     return command;
 }
 
@@ -44,8 +57,17 @@ std::string UsageText(std::string_view machine_lines) {
            "Files are deleted only in folders where the suite can have installed them (see the README).\n"
            "\n"
            "      --dry-run   run the removal once, without the window, changing nothing; print each\n"
-           "                    change it would make, then the lines and the caption it would show\n"
-           "      --log FILE  append each change of every run, with its result, to FILE\n"
+           "                    change that leaves something changed, the lines and the caption it\n"
+           "                    would show, then a summary: the changes of each kind and the net\n"
+           "                    change (what would be new, changed or gone)\n"
+           "      --verbose   with --dry-run, list every change, also those that a later step of the\n"
+           "                    same run undoes; show the answer taken to each question on standard error\n"
+           "      --unattended  run the removal once without the window, for scripts and deployment\n"
+           "                    tools: every confirmation is answered Yes and the network question No;\n"
+           "                    print the list lines and the caption\n"
+           "      --remove-network-copies  with --unattended, answer Yes to the network question\n"
+           "      --log FILE  append each change of every run, with its result, and the answer to\n"
+           "                    every question, to FILE\n"
            "      --help      display this help and exit\n"
            "      --version   output version information and exit\n"
            "\n"
@@ -53,7 +75,12 @@ std::string UsageText(std::string_view machine_lines) {
            std::string(machine_lines) +
            "  TALVEN_ANSWERS  comma-separated answers for a run without a terminal: UNINSTALL or EXIT at\n"
            "                    the window, YES or NO at a question (a dry run takes only the answers to\n"
-           "                    its questions)\n";
+           "                    its questions)\n"
+           "\n"
+           "Exit status: --unattended exits 0 when the removal ended with nothing refused or failed, 1 when\n"
+           "a step failed or a folder was refused (the steps are named on standard error), and 3 when no\n"
+           "settings file was found, so nothing is installed; --dry-run exits 0, or 3 when nothing is\n"
+           "installed. The window exits 0.\n";
 }
 
 std::string VersionText() { return std::string("talvun (TALVEN) ") + talven::kVersion + "\n"; }

@@ -1,5 +1,8 @@
 #include "talvun/dialogs.h"
 
+#include <iostream>
+#include <string>
+
 #include "talvun/texts.h"
 
 namespace talvun {
@@ -25,6 +28,17 @@ void ShowPlainMessage(platform::Dialogs& dialogs, std::string_view text) {
 
 bool AskConfirmation(platform::Dialogs& dialogs, std::string_view text) {
     return Show(dialogs, text, "Confirm", platform::Buttons::YesNo, platform::Icon::Question) == platform::Answer::Yes;
+}
+
+platform::Answer DeploymentAnswers::message_box(std::string_view text, std::string_view caption,
+                                                const platform::BoxStyle& style) {
+    std::string line;
+    for (char c : text) line.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    std::cerr << '[' << caption << "] " << line << std::endl;
+    if (style.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
+    // The network question is the only warning that asks.
+    const bool network = style.icon == platform::Icon::Exclamation;
+    return !network || remove_network_copies_ ? platform::Answer::Yes : platform::Answer::No;
 }
 
 bool AskWarning(platform::Dialogs& dialogs, std::string_view text) {

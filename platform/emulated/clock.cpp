@@ -25,4 +25,11 @@ std::string local_date_time_text() {
     return text;
 }
 
+std::string local_iso_date_time() {
+    const std::tm parts = local_now();
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    return text;
+}
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/win32/win32_text.h"
 
 namespace platform {
@@ -22,6 +24,15 @@ std::string local_date_time_text() {
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128);
     GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
     return win32::narrow(date) + " " + win32::narrow(time);
+}
+
+std::string local_iso_date_time() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    return text;
 }
 
 }  // namespace platform

@@ -218,7 +218,11 @@ inline std::optional<platform::MemoryRegistry> RegistryOf(const Snapshot& snapsh
 inline std::pair<std::vector<std::string>, std::vector<std::string>> SplitDryOutput(
     const std::vector<std::string>& out) {
     std::vector<std::string> actions, shown;
-    for (const std::string& line : out) (shown.empty() && ParseAction(line) ? actions : shown).push_back(line);
+    for (const std::string& line : out) {
+        // The summary after the window's lines.
+        if (line.starts_with("summary: ") || line.starts_with("net change: ")) break;
+        (shown.empty() && ParseAction(line) ? actions : shown).push_back(line);
+    }
     return {actions, shown};
 }
 

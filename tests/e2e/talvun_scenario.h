@@ -161,8 +161,9 @@ private:
         std::map<std::string, std::string> folders = {{"machine", root()}};
         if (std::filesystem::relative(folder, root()).generic_string().rfind("..", 0) == 0) folders["cwd"] = folder;
         const Snapshot before = TakeSnapshot(folders);
-        const RunResult dry = Program({"--dry-run"}, dry_answers, folder);
-        EXPECT_EQ(dry.exit_code, 0);
+        // Every step, also those a later step undoes, to compare with the log.
+        const RunResult dry = Program({"--dry-run", "--verbose"}, dry_answers, folder);
+        EXPECT_TRUE(dry.exit_code == 0 || dry.exit_code == 3) << dry.exit_code;
         EXPECT_TRUE(TakeSnapshot(folders) == before) << "the dry run changed the machine\n" << dry.out;
         const std::string log = captures_.at("changes.log");
         RunResult real = Program({"--log", log}, answers, folder);
