@@ -9,13 +9,11 @@
 namespace {
 
 using talvun_scenario::Machine;
+using talvun_scenario::kComplete;
+using talvun_scenario::kIncomplete;
+using talvun_scenario::kKept;
 using talvun_scenario::RunResult;
 
-const std::string kComplete = "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
-const std::string kKept = "TALVEN Initialization File Kept (folders not cleaned)";
-const std::string kIncomplete =
-    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
-    "the cause and run Uninstall again.";
 const std::string kMachineIni = "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n";
 const std::string kPrograms = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\";
 

@@ -15,12 +15,10 @@ namespace {
 
 using platform::RegistryRoot;
 using talvun_scenario::Machine;
+using talvun_scenario::kComplete;
+using talvun_scenario::kIncomplete;
 using talvun_scenario::RunResult;
 
-const std::string kComplete = "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
-const std::string kIncomplete =
-    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
-    "the cause and run Uninstall again.";
 const std::string kCompleteNonNetwork =
     "Uninstall Complete! All accessable non-Network TALVEN Installed files have been removed.";
 const std::string kUninstallEntry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TALVEN";

@@ -12,6 +12,8 @@
 namespace {
 
 using talvun_scenario::Machine;
+using talvun_scenario::kComplete;
+using talvun_scenario::kIncomplete;
 using talvun_scenario::RunResult;
 using platform::RegistryRoot;
 
@@ -24,7 +26,6 @@ const std::string kBothUninstallEntries =
 const std::string kSettingsError =
     "[Error] Settings Cannot Open TALVEN Initialization File TALVEN Not Currently Installed";
 const std::string kCloseQuestion = "[Confirm] Are you sure you want to Exit TALVEN Uninstall?";
-const std::string kComplete = "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
 
 // A settings file holding one grid data base, so that an accepted file shows in the list.
 std::string Settings(const std::string& version = "3.1") {
@@ -32,9 +33,6 @@ std::string Settings(const std::string& version = "3.1") {
 }
 
 // The list of a completed run with the settings above whose file was removed.
-const std::string kIncomplete =
-    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
-    "the cause and run Uninstall again.";
 const std::vector<std::string> kRunLines = {
     "UNINSTALLED: Inland Lakes Bathymetry Grids",
     "Unable to remove TALVEN Program Group",

@@ -24,6 +24,13 @@
 
 namespace talvun_scenario {
 
+// The captions a run ends with, and the line of a settings file kept for a corrected run.
+inline const std::string kComplete = "Uninstall Complete! All accessable TALVEN Installed files have been removed.";
+inline const std::string kIncomplete =
+    "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
+    "the cause and run Uninstall again.";
+inline const std::string kKept = "TALVEN Initialization File Kept (folders not cleaned)";
+
 inline std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
