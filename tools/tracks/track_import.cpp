@@ -13,6 +13,7 @@
 #include "magscan/format/fixed_format.h"
 #include "tools/lib/inventory_stream.h"
 #include "tools/lib/track_geometry.h"
+#include "tools/lib/track_stretches.h"
 #include "tools/tracks/delimited_row.h"
 #include "tools/tracks/mgd77t_header.h"
 #include "tools/tracks/text_lines.h"
@@ -27,6 +28,7 @@ constexpr int kComponents = 5;
 constexpr std::int64_t kMaxStretchTenths = std::numeric_limits<std::int16_t>::max();
 constexpr int kMaxSurveys = 9999;  // the four digits of a KELD number after the project code
 constexpr std::size_t kShownSkippedRows = 10;
+using builder::kLineStartMark;
 // Spreadsheet programs begin their CSV exports with it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -62,8 +64,7 @@ struct SurveyTrack {
     std::int32_t dated_rows = 0;
     // The walk, started afresh in each pass.
     std::int32_t row = 0;
-    bool has_point = false;
-    std::int32_t lat = 0, lon = 0;
+    builder::StretchCounter stretches;
     std::string line;
 };
 
@@ -125,7 +126,7 @@ public:
         writer_ = &writer;
         for (auto& survey : surveys_) {
             survey.row = 0;
-            survey.has_point = false;
+            survey.stretches = {};
         }
         for (const auto& file : files_) read_file(file);
     }
@@ -286,18 +287,19 @@ private:
     void take(const Row& row, const std::string& file) {
         std::optional<std::size_t> index = find(row.survey);
         builder::PointInput point;
+        builder::StretchStep step;
         if (row.has_position) {
             point.lat = row.lat;
             point.lon = row.lon;
-            if (index && surveys_[*index].has_point && surveys_[*index].line == row.line) {
-                const SurveyTrack& survey = surveys_[*index];
-                const std::int64_t tenths =
-                    std::llround(builder::GreatCircleMiles(survey.lat, survey.lon, row.lat, row.lon) * 10.0);
-                if (tenths > kMaxStretchTenths)
-                    throw BadRow{"the position lies " + std::to_string(tenths / 10) +
-                                 " nautical miles from the one before (a stretch holds at most 3276.7)"};
-                point.stretch = static_cast<std::int16_t>(tenths);
-            }
+            // A survey's first point and the first point of each of its lines begin a line: the
+            // mark tells the tools that draw tracks to lift the pen before it.
+            const bool line_start = !index || surveys_[*index].stretches.empty() || surveys_[*index].line != row.line;
+            if (line_start) point.code[0] = kLineStartMark;
+            if (index) step = surveys_[*index].stretches.Measure(row.lat, row.lon, line_start);
+            if (step.tenths > kMaxStretchTenths)
+                throw BadRow{"the position lies " + std::to_string(std::llround(step.miles)) +
+                             " nautical miles from the one before (a stretch holds at most 3276.7)"};
+            point.stretch = static_cast<std::int16_t>(step.tenths);
         }
         if (!index) {
             if (!gathering()) throw InputError(file + ": the input changed while it was read");
@@ -308,9 +310,7 @@ private:
         if (gathering()) count_row(survey, row);
         if (!row.has_position) return;
         for (int c = 0; c < kComponents; ++c) point.code[1 + c] = row.observed[c] ? '2' : '0';
-        survey.has_point = true;
-        survey.lat = row.lat;
-        survey.lon = row.lon;
+        survey.stretches.Take(row.lat, row.lon, step);
         if (survey.line != row.line) survey.line = row.line;
         if (gathering())
             count_point(survey, point, row);

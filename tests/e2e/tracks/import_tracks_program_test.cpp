@@ -18,8 +18,8 @@ std::string LineOf(const std::string& text, const std::string& keld) {
 }
 
 // Expected values from tests/tools/mgd77t_expected.py, which measures the polygon's mileages
-// from the raw files with the search's rule: EW9704 crosses it for 552 nautical miles, all with
-// bathymetry, 513 of them with gravity and none with magnetics, between records 5571 and 8471;
+// from the raw files with the search's rule: EW9704 crosses it for 494 nautical miles, all with
+// bathymetry, 459 of them with gravity and none with magnetics, between records 5571 and 8471;
 // 78123006 lies in the Pacific, far from it.
 TEST(ImportTracksProgram, ShippedCruisesThenASearchAroundAStretchOfOne) {
     TempFolder folder;
@@ -39,7 +39,7 @@ TEST(ImportTracksProgram, ShippedCruisesThenASearchAroundAStretchOfOne) {
     const auto search = e2e::Run(folder, "magscan", {"trk001", "STRETCH", "inv", "work"});
     EXPECT_EQ(read_file(folder / "work/STRETCH/SEARCH.FIN").substr(0, 6), "END   ");
     const std::string list = read_file(folder / "work/STRETCH/STRETCH.lsl");
-    EXPECT_EQ(LineOf(list, "IMPT0001"), "IMPT0001 EW9704        552      552        0      513        0       0      5075");
+    EXPECT_EQ(LineOf(list, "IMPT0001"), "IMPT0001 EW9704        494      494        0      459        0       0      4666");
     EXPECT_EQ(LineOf(list, "IMPT0002"), "");
     const std::string results = read_file(folder / "work/STRETCH.mgn");
     EXPECT_EQ(LineOf(results, "IMPT0001").substr(0, 80),

@@ -3,13 +3,16 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "magscan/format/fixed_format.h"
 #include "magscan/inventory/inventory_file.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/vincenty.h"
 #include "tools/tracks/track_import.h"
 
 namespace {
@@ -73,11 +76,11 @@ TEST(TrackImport, ShippedCruisesMatchTheirRawFiles) {
         std::string platform, project;
     };
     const Cruise cruises[] = {
-        {"IMPT0001", "EW9704", "ew9704", 47880, 1997, 5209, {45337, 5118, 1833, 180, 22837, 2936},
-         {{1, "000000"}, {2001, "020200"}, {10001, "020000"}, {32001, "000000"}},
+        {"IMPT0001", "EW9704", "ew9704", 47880, 1997, 5070, {45337, 4965, 1833, 130, 22837, 2750},
+         {{1, "100000"}, {2001, "020200"}, {10001, "020000"}, {32001, "000000"}},
          "Maurice Ewing", "Shallow Crustal Structure at a Slow Spreading Ridge"},
-        {"IMPT0002", "78123006", "78123006", 44713, 1979, 6412, {11988, 1276, 30207, 4573, 7620, 1046},
-         {{1, "000000"}, {2501, "002200"}, {10001, "000200"}, {12501, "020000"}},
+        {"IMPT0002", "78123006", "78123006", 44713, 1979, 6160, {11988, 1278, 30207, 4310, 7620, 1006},
+         {{1, "100000"}, {2501, "002200"}, {10001, "000200"}, {12501, "020000"}},
          "Kana Keoki", "GALAPAGOS LEG III/DOWNHOLE II (DEPLOY).  KK78123006"},
     };
     TempFolder folder;
@@ -126,8 +129,9 @@ TEST(TrackImport, ShippedCruisesMatchTheirRawFiles) {
 
 // Two interleaved surveys: one across the 180-degree meridian with longitudes 0..360, a change of
 // line, a missing-value mark and a row without a position; the other with a quoted name. Stretches
-// along the equator and a meridian: one degree is 60.04 nautical miles. The file begins with the
-// byte-order mark of spreadsheet exports.
+// along the equator (a degree is 60.108 nautical miles on the ellipsoid) and meridians (59.706 from
+// 1 to 2 degrees north, 59.959 from 40 to 41 south). The file begins with the byte-order mark of
+// spreadsheet exports.
 const char* const kTracks =
     "\xEF\xBB\xBFname,line,lat,lon,mag,rad,when\n"
     "\"Survey, north\",L1,0,179.5,50012.5,,1999-05-01\n"
@@ -179,7 +183,7 @@ TEST(TrackImport, DelimitedTextOneSurveyPerName) {
         std::int32_t lon, record;
     };
     const Point expected[] = {
-        {"020000", 0, 1795000, 1}, {"020002", 600, -1795000, 2}, {"000002", 0, -1795000, 3}, {"020000", 600, -1795000, 4}};
+        {"120000", 0, 1795000, 1}, {"020002", 601, -1795000, 2}, {"100002", 0, -1795000, 3}, {"020000", 597, -1795000, 4}};
     ASSERT_EQ(north.points.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Code(north.points[i]), expected[i].code) << i;
@@ -195,6 +199,84 @@ TEST(TrackImport, DelimitedTextOneSurveyPerName) {
     ASSERT_EQ(south.points.size(), 2u);
     EXPECT_EQ(south.points[1].stretch, 600);
     EXPECT_EQ(test_support::read_file(folder / "aro9  .cod"), "IMPT Imported tracks\nZZZZ                \n");
+}
+
+// A track of `count` points from (lat, lon), each `step` nautical miles on from the one before,
+// heading `heading` degrees east of north and turning `turn` degrees at every point, as rows
+// "name,line,lat,lon" (positions with 7 decimals, which the import rounds to 4).
+std::string TrackRows(const std::string& name, const std::string& line, double lat, double lon, int count,
+                      double step, double heading, double turn) {
+    constexpr double rad = std::numbers::pi / 180.0;
+    std::ostringstream rows;
+    rows.precision(7);
+    rows << std::fixed;
+    for (int i = 0; i < count; ++i) {
+        rows << name << ',' << line << ',' << lat << ',' << lon << '\n';
+        lat += step / 60.0 * std::cos(heading * rad);
+        lon += step / 60.0 * std::sin(heading * rad) / std::cos(lat * rad);
+        heading += turn;
+    }
+    return rows.str();
+}
+
+// Checks a survey's stored stretches against the geodesics between its stored positions, worked
+// out apart: the stretches of every run of consecutive points add up to the run's length within a
+// tenth of a mile, the whole track's within half a tenth, and each line begins without a stretch
+// and with the line-start mark. Returns the true length.
+double CheckStretches(const Block& block, const std::vector<std::size_t>& line_starts) {
+    const std::vector<TrackPoint>& points = block.points;
+    std::vector<double> true_miles(points.size() + 1, 0.0);  // up to and including point i - 1
+    std::vector<std::int64_t> stored(points.size() + 1, 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool starts = std::find(line_starts.begin(), line_starts.end(), i) != line_starts.end();
+        EXPECT_EQ(points[i].code[0], starts ? '1' : '0') << i;
+        if (starts) {
+            EXPECT_EQ(points[i].stretch, 0) << i;
+        }
+        const double step = starts ? 0.0
+                                   : test_support::VincentyMiles(points[i - 1].lat / 1e4, points[i - 1].lon / 1e4,
+                                                                 points[i].lat / 1e4, points[i].lon / 1e4);
+        true_miles[i + 1] = true_miles[i] + step;
+        stored[i + 1] = stored[i] + points[i].stretch;
+    }
+    double worst_run = 0.0;
+    for (std::size_t first = 0; first < points.size(); first += 7)
+        for (std::size_t end = first + 1; end <= points.size(); ++end)
+            worst_run = std::max(worst_run, std::abs((stored[end] - stored[first]) / 10.0 - (true_miles[end] - true_miles[first])));
+    EXPECT_LE(worst_run, 0.1 + 1e-6);
+    EXPECT_LE(std::abs(stored.back() / 10.0 - true_miles.back()), 0.05 + 1e-6);
+    EXPECT_EQ(block.body.miles[0], std::llround(stored.back() / 10.0));
+    return true_miles.back();
+}
+
+// A dense airborne line (points 5 m apart, 4,000 of them), a survey of two lines whose turn between
+// them is not surveyed, and a cruise of 0.15-mile steps on a curve: rounding every stretch on its
+// own would store the first as 0 miles and skew the last by a third.
+TEST(TrackImport, StoredStretchesAddUpToTheGeodesicLength) {
+    TempFolder folder;
+    const double five_metres = 5.0 / 1852.0;
+    folder.write("tracks.csv", "name,line,lat,lon\n" + TrackRows("dense", "1", 54.0, -2.0, 4000, five_metres, 40.0, 0.0) +
+                                   TrackRows("lines", "A", -33.0, 151.0, 300, 0.3, 90.0, 0.0) +
+                                   TrackRows("lines", "B", -33.05, 152.0, 300, 0.3, 270.0, 0.0) +
+                                   TrackRows("cruise", "1", 10.0, 179.0, 1000, 0.15, 60.0, 0.2));
+    std::ostringstream notes;
+    tracks::ImportOptions options = CsvOptions();
+    options.columns.date.clear();
+    options.columns.components.clear();
+    tracks::ImportTracks({folder / "tracks.csv"}, folder.path(), "aro9", options, notes);
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 3u);
+
+    SCOPED_TRACE("dense");
+    const double dense = CheckStretches(blocks[0], {0});
+    // Positions kept to 0.0001 degree make the line a staircase a little longer than 20,000 m.
+    EXPECT_GT(dense, 4000 * five_metres * 0.99);
+    SCOPED_TRACE("two lines");
+    const double lines = CheckStretches(blocks[1], {0, 300});
+    EXPECT_NEAR(lines, 2 * 299 * 0.3, 1.5);  // without the 39-mile turn between the lines
+    SCOPED_TRACE("cruise");
+    const double cruise = CheckStretches(blocks[2], {0});
+    EXPECT_NEAR(cruise, 999 * 0.15, 1.5);
 }
 
 void WriteGzip(const std::string& path, const std::string& text) {
@@ -251,7 +333,7 @@ TEST(TrackImport, BadRowsStopTheImportOrAreSkipped) {
         {",L,1,1,,,", "no survey identifier"},
         {"\"a,L,1,1,,,", "a quoted field lacks its closing quote"},
         {"a,L,1,1,,,May 99", "date 'May 99' does not begin with a four-digit year"},
-        {"a,L,0,60,,,", "the position lies 3602 nautical miles from the one before (a stretch holds at most 3276.7)"},
+        {"a,L,0,60,,,", "the position lies 3606 nautical miles from the one before (a stretch holds at most 3276.7)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
