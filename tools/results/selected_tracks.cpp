@@ -1,9 +1,11 @@
 #include "tools/results/selected_tracks.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/inventory_file.h"
+#include "tools/lib/survey_input.h"
 
 namespace results_tools {
 
@@ -29,17 +31,17 @@ std::size_t FirstSurveyLine(const std::vector<AreaPolygon>& polygons) {
     return line;
 }
 
-// The track points whose record lies within the selected part.
-std::vector<LonLat> SelectedTrack(InventoryFile& inventory, const SurveyRecordFields& record) {
-    std::vector<LonLat> track;
+// The track points whose record lies within the selected part, and where its flight lines begin.
+void ReadSelectedTrack(InventoryFile& inventory, const SurveyRecordFields& record, SelectedSurvey& survey) {
     TrackPoint point;
     for (std::int32_t n = 1;; ++n) {
         inventory.read_track_point(record.location, n, point);
         if (point.ends_track()) break;
         if (point.record < record.first_record || point.record > record.last_record) continue;
-        track.push_back({point.lon / 10000.0, point.lat / 10000.0});
+        if (point.code[0] == builder::kLineStartMark && !survey.track.empty())
+            survey.line_starts.push_back(survey.track.size());
+        survey.track.push_back({point.lon / 10000.0, point.lat / 10000.0});
     }
-    return track;
 }
 
 SelectedSurvey Survey(InventoryFile& inventory, Family family, const SurveyRecordFields& record, std::size_t line,
@@ -65,7 +67,7 @@ SelectedSurvey Survey(InventoryFile& inventory, Family family, const SurveyRecor
             survey.component_miles[c] = body.miles[c + 1];
         }
     }
-    survey.track = SelectedTrack(inventory, record);
+    ReadSelectedTrack(inventory, record, survey);
     return survey;
 }
 
@@ -88,6 +90,17 @@ const std::array<std::string_view, 5>& ComponentNames(Family family) {
     static constexpr std::array<std::string_view, 5> kTrack = {
         "bathymetry", "magnetics", "gravity", "single_channel_seismic", "cdp_seismic"};
     return family == Family::Trk ? kTrack : kAeromagnetic;
+}
+
+std::vector<std::vector<LonLat>> TrackLines(const std::vector<LonLat>& track, const std::vector<std::size_t>& line_starts) {
+    std::vector<std::vector<LonLat>> lines;
+    std::size_t begin = 0;
+    for (std::size_t start : line_starts) {
+        if (start > begin && start < track.size()) lines.emplace_back(track.begin() + begin, track.begin() + start);
+        begin = std::max(begin, start);
+    }
+    if (begin < track.size()) lines.emplace_back(track.begin() + begin, track.end());
+    return lines;
 }
 
 SelectedSurveys ReadSelectedSurveys(TextInput& results, const std::string& inventory_path) {

@@ -67,17 +67,17 @@ std::vector<Attribute> Attributes(const SelectedSurveys& selected, const Selecte
     return fields;
 }
 
-std::unique_ptr<OGRGeometry> TrackGeometry(const std::vector<results_tools::LonLat>& track) {
-    const auto parts = results_tools::SplitAtDateLine(track);
-    if (parts.empty()) return nullptr;
-    const auto line_of = [](const std::vector<results_tools::LonLat>& part) {
-        auto line = std::make_unique<OGRLineString>();
-        for (const auto& point : part) line->addPoint(point.lon, point.lat);
-        return line;
-    };
-    if (parts.size() == 1) return line_of(parts.front());
+// One part per flight line, each split again where it crosses the 180-degree meridian.
+std::unique_ptr<OGRGeometry> TrackGeometry(const SelectedSurvey& survey) {
     auto lines = std::make_unique<OGRMultiLineString>();
-    for (const auto& part : parts) lines->addGeometryDirectly(line_of(part).release());
+    for (const auto& flight_line : results_tools::TrackLines(survey.track, survey.line_starts)) {
+        for (const auto& part : results_tools::SplitAtDateLine(flight_line)) {
+            auto line = std::make_unique<OGRLineString>();
+            for (const auto& point : part) line->addPoint(point.lon, point.lat);
+            lines->addGeometryDirectly(line.release());
+        }
+    }
+    if (lines->IsEmpty()) return nullptr;
     return lines;
 }
 
@@ -136,12 +136,12 @@ void WriteSurveyLayer(const std::string& path, VectorFormat format, const Select
     wgs84.importFromEPSG(4326);
     wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     const std::string key = Trimmed(selected.header.search_key);
-    OGRLayer* layer = dataset->CreateLayer(key.empty() ? "surveys" : key.c_str(), &wgs84, wkbUnknown, nullptr);
+    OGRLayer* layer = dataset->CreateLayer(key.empty() ? "surveys" : key.c_str(), &wgs84, wkbMultiLineString, nullptr);
     if (!layer) throw InputError("cannot create a layer in " + path + LastGdalError());
     LayerWriter writer(path, *layer);
     writer.define(Attributes(selected, SelectedSurvey{}));
     for (const SelectedSurvey& survey : selected.surveys) {
-        auto geometry = TrackGeometry(survey.track);
+        auto geometry = TrackGeometry(survey);
         if (!geometry)
             notes << path << ": " << Trimmed(survey.record.keld) << " has fewer than two track points in records "
                   << survey.record.first_record << " to " << survey.record.last_record << ": no geometry\n";
