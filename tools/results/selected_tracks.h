@@ -30,6 +30,9 @@ struct SelectedSurvey {
     // "trk" blocks only: digital records and miles of components 1 to 5.
     std::array<std::int32_t, 5> component_records{};
     std::array<std::int32_t, 5> component_miles{};
+    // Miles of the selected part inside the results file's polygons, measured as the search
+    // measures them (navigation, then components 1 to 5); without polygons, its whole miles.
+    std::array<float, 6> inside_miles{};
     std::vector<LonLat> track;  // the selected part
     // Where in `track` a flight line begins after its first point: the inventory marks a line's
     // first point, and no track is drawn from the line before to it.

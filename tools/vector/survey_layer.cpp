@@ -8,6 +8,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <cmath>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -26,7 +27,7 @@ using results_tools::SelectedSurveys;
 
 struct Attribute {
     std::string name;
-    std::variant<std::string, std::int64_t> value;
+    std::variant<std::string, std::int64_t, double> value;
 };
 
 // Fixed-width text without the blanks that pad it.
@@ -58,6 +59,11 @@ std::vector<Attribute> Attributes(const SelectedSurveys& selected, const Selecte
     fields.push_back({"first_year", survey.first_year});
     fields.push_back({"last_year", survey.last_year});
     fields.push_back({"track_miles", survey.track_miles});
+    // What the search measured inside its polygons, apart from the whole survey's miles.
+    const auto tenths = [](float miles) { return std::round(static_cast<double>(miles) * 10.0) / 10.0; };
+    fields.push_back({"inside_miles_navigation", tenths(survey.inside_miles[0])});
+    for (std::size_t c = 0; c < components.size(); ++c)
+        fields.push_back({"inside_miles_" + std::string(components[c]), tenths(survey.inside_miles[c + 1])});
     if (selected.family == Family::Trk) {
         for (std::size_t c = 0; c < components.size(); ++c) {
             fields.push_back({"records_" + std::string(components[c]), survey.component_records[c]});
@@ -87,8 +93,9 @@ public:
 
     void define(const std::vector<Attribute>& fields) {
         for (const Attribute& field : fields) {
-            OGRFieldDefn definition(field.name.c_str(),
-                                    std::holds_alternative<std::string>(field.value) ? OFTString : OFTInteger);
+            OGRFieldDefn definition(field.name.c_str(), std::holds_alternative<std::string>(field.value)    ? OFTString
+                                                        : std::holds_alternative<double>(field.value) ? OFTReal
+                                                                                                      : OFTInteger);
             if (layer_.CreateField(&definition) != OGRERR_NONE) fail("cannot add the field " + field.name);
         }
     }
@@ -98,6 +105,8 @@ public:
         for (const Attribute& field : fields) {
             if (const auto* text = std::get_if<std::string>(&field.value))
                 feature->SetField(field.name.c_str(), text->c_str());
+            else if (const auto* real = std::get_if<double>(&field.value))
+                feature->SetField(field.name.c_str(), *real);
             else
                 feature->SetField(field.name.c_str(), static_cast<GIntBig>(std::get<std::int64_t>(field.value)));
         }

@@ -91,6 +91,10 @@ TEST_F(ResultsToVector, OneFeaturePerSelectedSurveyWithItsFieldsInBothFormats) {
             {"data_base", "aro001"},   {"data_kind", "INCL"},        {"date_added", "20000101"},
             {"availability", "66000"}, {"first_year", "1990"},       {"last_year", "1990"},
             {"track_miles", "200"},
+            // As the search's lists show CB-90's miles inside the polygons.
+            {"inside_miles_navigation", "130"}, {"inside_miles_total_field", "130"},
+            {"inside_miles_xyz_components", "130"}, {"inside_miles_dhz_components", "0"},
+            {"inside_miles_residual_field", "0"}, {"inside_miles_radiometrics", "0"},
         };
         EXPECT_EQ(crossing.fields, expected) << output;
         EXPECT_EQ(features[0].geometry, "MULTILINESTRING ((0 53,0 55,0 57,0 60,0 62))") << output;
