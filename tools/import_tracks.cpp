@@ -29,6 +29,9 @@ constexpr const char* kUsage =
     "  --missing TEXT           a value that means \"no value\" (such as * or NaN); repeatable\n"
     "options:\n"
     "  --skip-bad               count and skip bad rows instead of stopping at the first\n"
+    "  --thin NM                keep a point only when the track has gone NM nautical miles since\n"
+    "                           the last one kept (and at a line's ends and before the observed\n"
+    "                           components change); a kept point carries the summed stretch\n"
     "  --project CODE           project code, the first 4 characters of every KELD number (default IMPT)\n"
     "  --project-name NAME      project name in the codes file (default \"Imported tracks\")\n"
     "  --added YYYYMMDD         date added (default: today, or TALVEN_RUN_DATE)\n"
@@ -48,6 +51,14 @@ std::int32_t date_value(const std::string& text, const std::string& option) {
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (status != std::errc{} || end != text.data() + text.size() || text.size() != 8)
         throw UsageError(option + " needs a date YYYYMMDD, not '" + text + "'");
+    return value;
+}
+
+double miles_value(const std::string& text, const std::string& option) {
+    double value = 0.0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc{} || end != text.data() + text.size() || !(value >= 0.0))
+        throw UsageError(option + " needs nautical miles, not '" + text + "'");
     return value;
 }
 
@@ -99,6 +110,7 @@ Arguments parse(const std::vector<std::string>& args) {
         else if (arg == "--added") options.date_added = date_value(value, arg);
         else if (arg == "--volume") options.volume = value;
         else if (arg == "--date-sorted") options.build.date_sorted = date_value(value, arg);
+        else if (arg == "--thin") options.thin_miles = miles_value(value, arg);
         else throw UsageError("unknown option " + arg);
     }
     if (!parsed.format_given) throw UsageError("--format mgd77t or --format csv is needed");

@@ -66,6 +66,9 @@ struct SurveyTrack {
     std::int32_t row = 0;
     builder::StretchCounter stretches;
     std::string line;
+    // Thinning: the latest point, held back, and the true miles since the last point kept.
+    std::optional<builder::PointInput> held;
+    double miles_since_kept = 0.0;
 };
 
 // A row the import cannot use; the message is completed with the file and line.
@@ -106,6 +109,7 @@ public:
             if (options_.format == TrackFormat::Mgd77t) read_headers(file);
             read_file(file);
         }
+        flush_all();
         if (surveys_.empty()) throw InputError("no survey in the input: every row lacks its survey identifier");
     }
 
@@ -127,8 +131,11 @@ public:
         for (auto& survey : surveys_) {
             survey.row = 0;
             survey.stretches = {};
+            survey.held.reset();
+            survey.miles_since_kept = 0.0;
         }
         for (const auto& file : files_) read_file(file);
+        flush_all();
     }
 
     ImportSummary summary() const {
@@ -312,28 +319,84 @@ private:
         for (int c = 0; c < kComponents; ++c) point.code[1 + c] = row.observed[c] ? '2' : '0';
         survey.stretches.Take(row.lat, row.lon, step);
         if (survey.line != row.line) survey.line = row.line;
-        if (gathering())
-            count_point(survey, point, row);
+        if (options_.thin_miles > 0.0)
+            thin(*index, point, point.code[0] == kLineStartMark, step.miles);
         else
-            writer_->Put(*index, point);
+            emit(*index, point);
     }
 
-    static void count_row(SurveyTrack& survey, const Row& row) {
+    // A point goes into the inventory: counted in the first pass, written in the second.
+    void emit(std::size_t index, const builder::PointInput& point) {
+        if (gathering())
+            count_point(surveys_[index], point);
+        else
+            writer_->Put(index, point);
+    }
+
+    static bool SameComponents(const builder::PointInput& a, const builder::PointInput& b) {
+        return std::equal(a.code.begin() + 1, a.code.end(), b.code.begin() + 1);
+    }
+
+    // Thinning keeps a point when the track has gone thin_miles since the last point kept, at the
+    // start and the end of a line, and as the last point before the observed components change;
+    // a point left out hands its stretch on to the next one kept, which so carries the summed
+    // stretch of points that all observed what it did. Each survey holds back its latest point
+    // until the next one shows whether it must be kept.
+    void thin(std::size_t index, builder::PointInput point, bool line_start, double miles) {
+        SurveyTrack& survey = surveys_[index];
+        if (line_start) {
+            flush(index);
+            emit(index, point);
+            survey.miles_since_kept = 0.0;
+            return;
+        }
+        if (survey.held && !SameComponents(*survey.held, point)) {
+            flush(index);
+            survey.miles_since_kept = 0.0;
+        }
+        if (survey.held) {
+            const std::int64_t tenths = std::int64_t{point.stretch} + survey.held->stretch;
+            if (tenths > kMaxStretchTenths)
+                throw InputError("survey " + survey.name + ": thinning sums a stretch longer than 3276.7 nautical miles");
+            point.stretch = static_cast<std::int16_t>(tenths);
+            survey.held.reset();
+        }
+        survey.miles_since_kept += miles;
+        if (survey.miles_since_kept >= options_.thin_miles) {
+            emit(index, point);
+            survey.miles_since_kept = 0.0;
+        } else {
+            survey.held = point;
+        }
+    }
+
+    void flush(std::size_t index) {
+        SurveyTrack& survey = surveys_[index];
+        if (!survey.held) return;
+        emit(index, *survey.held);
+        survey.held.reset();
+    }
+
+    void flush_all() {
+        for (std::size_t i = 0; i < surveys_.size(); ++i) flush(i);
+    }
+
+    void count_row(SurveyTrack& survey, const Row& row) const {
         ++survey.rows;
+        if (row.has_position)
+            for (int c = 0; c < kComponents; ++c)
+                if (row.observed[c]) ++survey.component_records[c];
         if (row.year == 0) return;
         const bool first_dated = survey.dated_rows++ == 0;
         survey.first_year = first_dated ? row.year : std::min(survey.first_year, row.year);
         survey.last_year = first_dated ? row.year : std::max(survey.last_year, row.year);
     }
 
-    static void count_point(SurveyTrack& survey, const builder::PointInput& point, const Row& row) {
+    static void count_point(SurveyTrack& survey, const builder::PointInput& point) {
         survey.extent.Add(point);
         survey.tenths += point.stretch;
-        for (int c = 0; c < kComponents; ++c) {
-            if (!row.observed[c]) continue;
-            ++survey.component_records[c];
-            survey.component_tenths[c] += point.stretch;
-        }
+        for (int c = 0; c < kComponents; ++c)
+            if (point.code[1 + c] == '2') survey.component_tenths[c] += point.stretch;
     }
 
     builder::SurveyInput fields_of(std::size_t index, const SurveyTrack& survey) const {
@@ -386,6 +449,8 @@ void CheckOptions(const ImportOptions& options, const ColumnNames& columns, Fami
         throw InputError("MGD77T cruises go into a \"trk\" inventory: the data base code must begin with \"trk\"");
     if (columns.survey.empty() || columns.lat.empty() || columns.lon.empty())
         throw InputError("the survey, latitude and longitude columns must be named");
+    if (!(options.thin_miles >= 0.0 && options.thin_miles <= 1000.0))
+        throw InputError("--thin takes 0 to 1000 nautical miles");
     for (const auto& [component, name] : columns.components)
         if (component < 1 || component > kComponents)
             throw InputError("component " + std::to_string(component) + " of column '" + name + "' is not 1 to 5");

@@ -37,6 +37,9 @@ struct ImportOptions {
     char delimiter = 0;                       // 0: tab, semicolon or comma, guessed from the header line
     std::vector<std::string> missing_values;  // field values that mean "no value", besides the empty field
     bool skip_bad = false;                    // count and skip bad rows instead of stopping
+    // Keep a point only when the track has gone this many nautical miles since the last point kept
+    // (and at a line's ends and before the observed components change); 0 keeps every point.
+    double thin_miles = 0.0;
     std::string project_code = "IMPT";        // first four characters of every KELD number
     std::string project_name = "Imported tracks";
     std::int32_t date_added = 0;  // YYYYMMDD

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -277,6 +278,60 @@ TEST(TrackImport, StoredStretchesAddUpToTheGeodesicLength) {
     SCOPED_TRACE("cruise");
     const double cruise = CheckStretches(blocks[2], {0});
     EXPECT_NEAR(cruise, 999 * 0.15, 1.5);
+}
+
+// Thinning a dense line to a point every 0.05 miles keeps the summed stretches (so every run
+// between kept points keeps its length), the source record numbers, each line's first point, and
+// the last point before a change of the observed components.
+TEST(TrackImport, ThinningKeepsTheLengthAndTheMarks) {
+    TempFolder folder;
+    std::string rows = "name,line,lat,lon,mag\n";
+    const std::string dense = TrackRows("s", "1", 54.0, -2.0, 3000, 5.0 / 1852.0, 40.0, 0.0) +
+                              TrackRows("s", "2", 54.2, -2.0, 1000, 5.0 / 1852.0, 90.0, 0.0);
+    std::istringstream lines(dense);
+    std::string line;
+    for (int i = 0; std::getline(lines, line); ++i)  // magnetics observed on rows 1000 to 1999 only
+        rows += line + "," + (i >= 1000 && i < 2000 ? "50000" : "") + "\n";
+    folder.write("dense.csv", rows);
+    tracks::ImportOptions options = CsvOptions();
+    options.columns.date.clear();
+    options.columns.components = {{1, "mag"}};
+    std::ostringstream notes;
+    tracks::ImportTracks({folder / "dense.csv"}, folder.make_folder("all"), "aro9", options, notes);
+    options.thin_miles = 0.05;
+    const auto summary = tracks::ImportTracks({folder / "dense.csv"}, folder.make_folder("thin"), "aro9", options, notes);
+    const auto all = ReadBlocks(folder / "all/aro9  .inv", false).at(0);
+    const auto thin = ReadBlocks(folder / "thin/aro9  .inv", false).at(0);
+    EXPECT_EQ(summary.rows, 4000u);
+    EXPECT_EQ(summary.points, thin.points.size());
+    // 5 m a point, 92.6 m a kept point (positions kept to 0.0001 degree make the line a staircase
+    // of about 26 km).
+    EXPECT_LT(thin.points.size(), 4000u / 10);
+    EXPECT_GT(thin.points.size(), 4000u / 20);
+
+    // Every kept point is a source point; the stretches of the points left out before it are
+    // added to its own, so the stored running length at every kept point is the same.
+    std::map<std::int32_t, std::int64_t> running;  // record -> stored tenths up to it
+    std::int64_t total = 0;
+    for (const auto& point : all.points) running[point.record] = total += point.stretch;
+    std::int64_t kept_total = 0;
+    for (const auto& point : thin.points) {
+        kept_total += point.stretch;
+        ASSERT_TRUE(running.count(point.record)) << point.record;
+        EXPECT_EQ(kept_total, running[point.record]) << point.record;
+    }
+    EXPECT_EQ(thin.body.miles[0], all.body.miles[0]);
+    EXPECT_EQ(thin.body.digital_records[0], 4000);
+    // The component's records are rows; its miles are those of the same stretches.
+    EXPECT_EQ(thin.body.digital_records[1], 0);  // an "aro" block holds no pairs
+    const auto kept = [&](std::int32_t record) {
+        return std::any_of(thin.points.begin(), thin.points.end(), [&](const TrackPoint& p) { return p.record == record; });
+    };
+    // Lines begin at 1 and 3001; 1000 and 2000 are the last points before the components change,
+    // so that no kept stretch sums stretches of other components; 3000 and 4000 end lines.
+    for (std::int32_t record : {1, 1000, 2000, 3000, 3001, 4000}) EXPECT_TRUE(kept(record)) << record;
+    for (const auto& point : thin.points)
+        EXPECT_EQ(point.code[0], point.record == 1 || point.record == 3001 ? '1' : '0') << point.record;
 }
 
 void WriteGzip(const std::string& path, const std::string& text) {
