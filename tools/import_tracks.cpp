@@ -21,14 +21,20 @@ constexpr const char* kUsage =
     "  2 magnetics, 3 gravity) or \"aro\" (components 1 total field to 5 radiometrics).\n"
     "delimited text (csv):\n"
     "  --survey COL             column naming the survey (its first 8 characters identify it)\n"
+    "  --survey-name NAME       the survey of every row, for a file without a survey column\n"
     "  --lat COL, --lon COL     position in degrees; longitudes -180..180 or 0..360\n"
     "  --line COL               line number or name: a new line starts without a stretch\n"
     "  --date COL               date beginning with the four-digit year (YYYYMMDD, YYYY-MM-DD)\n"
     "  --component N=COL        component N (1 to 5) is observed where COL holds a value; repeatable\n"
     "  --delimiter C            field delimiter: a character or \"tab\" (default: from the header line)\n"
     "  --missing TEXT           a value that means \"no value\" (such as * or NaN); repeatable\n"
+    "  --observed WHICH         nonempty (default): a component is observed where its column holds\n"
+    "                           a value; nonzero: where it holds a value other than 0 (flag columns)\n"
     "options:\n"
     "  --skip-bad               count and skip bad rows instead of stopping at the first\n"
+    "  --short-ids              survey names longer than 8 characters get identifiers of their own\n"
+    "                           (4 characters and the survey's number) instead of their first 8,\n"
+    "                           which two surveys must not share\n"
     "  --thin NM                keep a point only when the track has gone NM nautical miles since\n"
     "                           the last one kept (and at a line's ends and before the observed\n"
     "                           components change); a kept point carries the summed stretch\n"
@@ -52,6 +58,12 @@ std::int32_t date_value(const std::string& text, const std::string& option) {
     if (status != std::errc{} || end != text.data() + text.size() || text.size() != 8)
         throw UsageError(option + " needs a date YYYYMMDD, not '" + text + "'");
     return value;
+}
+
+bool observed_rule(const std::string& value) {
+    if (value == "nonempty") return false;
+    if (value == "nonzero") return true;
+    throw UsageError("--observed takes nonempty or nonzero, not '" + value + "'");
 }
 
 double miles_value(const std::string& text, const std::string& option) {
@@ -82,8 +94,8 @@ Arguments parse(const std::vector<std::string>& args) {
     options.build.date_sorted = options.date_added;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--skip-bad") {
-            options.skip_bad = true;
+        if (arg == "--skip-bad" || arg == "--short-ids") {
+            (arg == "--skip-bad" ? options.skip_bad : options.short_ids) = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0) {
@@ -98,6 +110,8 @@ Arguments parse(const std::vector<std::string>& args) {
             else throw UsageError("--format takes mgd77t or csv, not '" + value + "'");
             parsed.format_given = true;
         } else if (arg == "--survey") options.columns.survey = value;
+        else if (arg == "--survey-name") options.survey_name = value;
+        else if (arg == "--observed") options.observed_nonzero = observed_rule(value);
         else if (arg == "--lat") options.columns.lat = value;
         else if (arg == "--lon") options.columns.lon = value;
         else if (arg == "--line") options.columns.line = value;
@@ -131,5 +145,7 @@ int main(int argc, char** argv) {
                   << ", points: " << summary.points << ", rows: " << summary.rows
                   << ", records: " << summary.files.plan.header.loceof - 1 << ") and " << summary.files.codes << '\n';
         if (summary.skipped_rows > 0) std::cout << "skipped " << summary.skipped_rows << " bad rows\n";
+        if (summary.unpositioned > 0)
+            std::cout << summary.unpositioned << " rows without a position: records, but no track points\n";
     }, 1);
 }

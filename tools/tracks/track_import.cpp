@@ -53,10 +53,12 @@ struct Row {
 // A survey as the passes see it: what the first pass gathers, and where the walk along its track stands.
 struct SurveyTrack {
     std::string name;
+    std::string id;    // the 8 characters of the inventory
     std::string file;  // the file it first appears in
     std::vector<std::string> header_lines;
     builder::TrackExtent extent;
     std::int32_t rows = 0;
+    std::size_t positioned_rows = 0;
     std::int64_t tenths = 0;
     std::array<std::int32_t, kComponents> component_records{};
     std::array<std::int64_t, kComponents> component_tenths{};
@@ -144,6 +146,7 @@ public:
         for (const auto& survey : surveys_) {
             summary.points += survey.extent.point_count();
             summary.rows += static_cast<std::size_t>(survey.rows);
+            summary.unpositioned += static_cast<std::size_t>(survey.rows) - survey.positioned_rows;
         }
         summary.skipped_rows = skipped_;
         return summary;
@@ -192,7 +195,7 @@ private:
             }
             return *index;
         };
-        layout.survey = column(columns_.survey);
+        if (options_.survey_name.empty()) layout.survey = column(columns_.survey);
         layout.lat = column(columns_.lat);
         layout.lon = column(columns_.lon);
         if (!columns_.line.empty()) layout.line = column(columns_.line);
@@ -209,6 +212,16 @@ private:
         return true;
     }
 
+    // A component column marks the component observed where it holds a value; with
+    // observed_nonzero, 0/1 flag columns, a value that reads as the number 0 does not.
+    bool observed(std::string_view field) const {
+        if (!has_value(field)) return false;
+        if (!options_.observed_nonzero) return true;
+        double value = 0.0;
+        const auto [end, status] = std::from_chars(field.data(), field.data() + field.size(), value);
+        return !(status == std::errc{} && end == field.data() + field.size() && value == 0.0);
+    }
+
     static std::int32_t degrees(std::string_view text, double low, double high, const char* what) {
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         double value = 0.0;
@@ -223,7 +236,7 @@ private:
 
     Row parse(const DelimitedRow& fields, const Layout& layout) const {
         Row row;
-        row.survey = fields[layout.survey];
+        row.survey = options_.survey_name.empty() ? fields[layout.survey] : std::string_view(options_.survey_name);
         if (!has_value(row.survey)) throw BadRow{"no survey identifier"};
         const std::string_view lat = fields[layout.lat], lon = fields[layout.lon];
         if (has_value(lat) != has_value(lon)) throw BadRow{has_value(lat) ? "a latitude without longitude" : "a longitude without latitude"};
@@ -241,7 +254,7 @@ private:
             }
         }
         for (const auto& [component, column] : layout.components)
-            if (has_value(fields[column])) row.observed[component] = true;
+            if (observed(fields[column])) row.observed[component] = true;
         return row;
     }
 
@@ -284,11 +297,28 @@ private:
         }
         if (survey.header_lines.empty())
             survey.header_lines.push_back((survey.name + "  from " + BaseName(file)).substr(0, builder::kHeaderLineLength));
-        if (survey.name.size() > 8)
-            notes_ << "survey '" << survey.name << "' is identified by its first 8 characters\n";
+        survey.id = identifier(survey.name, surveys_.size());
         index_.emplace(survey.name, surveys_.size());
         surveys_.push_back(std::move(survey));
         return last_ = surveys_.size() - 1;
+    }
+
+    // The inventory keeps 8 characters of a survey's name. Two names that would share them are an
+    // error, unless short_ids gives every longer name the first 4 characters and the survey's
+    // number; the full name stays in the header text (line 1 of a delimited-text survey).
+    std::string identifier(const std::string& name, std::size_t index) {
+        std::string id = name.substr(0, 8);
+        if (name.size() > 8 && options_.short_ids)
+            id = name.substr(0, 4) + fixed::I(static_cast<std::int64_t>(index + 1), 4, 4);
+        const auto [taken, fresh] = ids_.emplace(id, name);
+        if (!fresh)
+            throw InputError("surveys '" + taken->second + "' and '" + name + "' would share the identifier '" + id +
+                             "' (the inventory keeps 8 characters)" +
+                             (options_.short_ids ? "" : ": rename one, or --short-ids makes unique identifiers"));
+        if (name.size() > 8)
+            notes_ << "survey '" << name << "' is identified " << (options_.short_ids ? "as" : "by its first 8 characters")
+                   << (options_.short_ids ? " '" + id + "'" : std::string()) << '\n';
+        return id;
     }
 
     void take(const Row& row, const std::string& file) {
@@ -383,6 +413,7 @@ private:
 
     void count_row(SurveyTrack& survey, const Row& row) const {
         ++survey.rows;
+        if (row.has_position) ++survey.positioned_rows;
         if (row.has_position)
             for (int c = 0; c < kComponents; ++c)
                 if (row.observed[c]) ++survey.component_records[c];
@@ -402,7 +433,7 @@ private:
     builder::SurveyInput fields_of(std::size_t index, const SurveyTrack& survey) const {
         builder::SurveyInput fields;
         fields.keld = fixed::A(options_.project_code, 4) + fixed::I(static_cast<std::int64_t>(index + 1), 4, 4);
-        fields.survey_id = survey.name.substr(0, 8);
+        fields.survey_id = survey.id;
         fields.date_added = options_.date_added;
         fields.availability = std::string(kComponents, '0');
         for (int c = 0; c < kComponents; ++c)
@@ -439,6 +470,7 @@ private:
     std::map<std::string, HeaderRecord> headers_;  // of the file being read
     std::vector<SurveyTrack> surveys_;
     std::unordered_map<std::string, std::size_t> index_;
+    std::map<std::string, std::string> ids_;  // identifier -> name
     std::size_t last_ = 0;
     std::size_t skipped_ = 0;
     builder::InventoryStreamWriter* writer_ = nullptr;
@@ -447,8 +479,12 @@ private:
 void CheckOptions(const ImportOptions& options, const ColumnNames& columns, Family family) {
     if (options.format == TrackFormat::Mgd77t && family != Family::Trk)
         throw InputError("MGD77T cruises go into a \"trk\" inventory: the data base code must begin with \"trk\"");
-    if (columns.survey.empty() || columns.lat.empty() || columns.lon.empty())
-        throw InputError("the survey, latitude and longitude columns must be named");
+    if ((columns.survey.empty() && options.survey_name.empty()) || columns.lat.empty() || columns.lon.empty())
+        throw InputError("the survey (or --survey-name), latitude and longitude columns must be named");
+    if (!options.survey_name.empty() && options.format == TrackFormat::Mgd77t)
+        throw InputError("--survey-name is for delimited text: an MGD77T record names its cruise");
+    if (!options.survey_name.empty() && !columns.survey.empty())
+        throw InputError("--survey and --survey-name exclude each other");
     if (!(options.thin_miles >= 0.0 && options.thin_miles <= 1000.0))
         throw InputError("--thin takes 0 to 1000 nautical miles");
     for (const auto& [component, name] : columns.components)

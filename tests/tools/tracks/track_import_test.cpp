@@ -334,6 +334,73 @@ TEST(TrackImport, ThinningKeepsTheLengthAndTheMarks) {
         EXPECT_EQ(point.code[0], point.record == 1 || point.record == 3001 ? '1' : '0') << point.record;
 }
 
+// A file without a survey column takes --survey-name; a 0/1 flag column marks the component
+// observed only where it is not 0 (--observed nonzero); a row without a position in the middle of
+// the track is a record, counted apart in the summary.
+TEST(TrackImport, SurveyNameFlagColumnsAndRowsWithoutPosition) {
+    TempFolder folder;
+    folder.write("flags.csv", "lat,lon,mag_ok\n10,20,1\n10.1,20,0\n,,1\n10.2,20,0.0\n10.3,20,1\n");
+    tracks::ImportOptions options = Options(tracks::TrackFormat::Delimited);
+    options.survey_name = "FLIGHT7";
+    options.columns.lat = "lat";
+    options.columns.lon = "lon";
+    options.columns.components = {{1, "mag_ok"}};
+    options.observed_nonzero = true;
+    std::ostringstream notes;
+    const auto summary = tracks::ImportTracks({folder / "flags.csv"}, folder.path(), "aro9", options, notes);
+    EXPECT_EQ(summary.rows, 5u);
+    EXPECT_EQ(summary.points, 4u);
+    EXPECT_EQ(summary.unpositioned, 1u);
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].head.survey_id, "FLIGHT7 ");
+    std::vector<std::string> codes;
+    for (const auto& point : blocks[0].points) codes.push_back(Code(point));
+    EXPECT_EQ(codes, (std::vector<std::string>{"120000", "000000", "000000", "020000"}));
+    EXPECT_EQ(blocks[0].points[3].record, 5);
+
+    options.survey_name.clear();
+    options.columns.survey = "lat";
+    try {
+        options.survey_name = "X";
+        tracks::ImportTracks({folder / "flags.csv"}, folder.path(), "aro9", options, notes);
+        ADD_FAILURE() << "no error";
+    } catch (const builder::InputError& error) {
+        EXPECT_STREQ(error.what(), "--survey and --survey-name exclude each other");
+    }
+}
+
+// The inventory keeps 8 characters of a survey's name: two names that would share them are an
+// error naming both, unless --short-ids gives the longer names identifiers of their own.
+TEST(TrackImport, LongSurveyNamesThatWouldShareAnIdentifier) {
+    TempFolder folder;
+    folder.write("long.csv", "name,lat,lon\nNORTHSEA_1998,55,2\nNORTHSEA_1998,55.1,2\nNORTHSEA_1999,56,3\nSHORT,1,1\n");
+    tracks::ImportOptions options = Options(tracks::TrackFormat::Delimited);
+    options.columns.survey = "name";
+    options.columns.lat = "lat";
+    options.columns.lon = "lon";
+    std::ostringstream notes;
+    try {
+        tracks::ImportTracks({folder / "long.csv"}, folder.path(), "aro9", options, notes);
+        ADD_FAILURE() << "no error";
+    } catch (const builder::InputError& error) {
+        EXPECT_STREQ(error.what(), "surveys 'NORTHSEA_1998' and 'NORTHSEA_1999' would share the identifier 'NORTHSEA' "
+                                   "(the inventory keeps 8 characters): rename one, or --short-ids makes unique "
+                                   "identifiers");
+    }
+    options.short_ids = true;
+    notes.str("");
+    tracks::ImportTracks({folder / "long.csv"}, folder.path(), "aro9", options, notes);
+    EXPECT_EQ(notes.str(), "survey 'NORTHSEA_1998' is identified as 'NORT0001'\n"
+                           "survey 'NORTHSEA_1999' is identified as 'NORT0002'\n");
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].head.survey_id, "NORT0001");
+    EXPECT_EQ(blocks[1].head.survey_id, "NORT0002");
+    EXPECT_EQ(blocks[2].head.survey_id, "SHORT   ");
+    EXPECT_EQ(blocks[1].text[0].substr(0, 30), fixed::A("NORTHSEA_1999  from long", 30));  // the full name
+}
+
 void WriteGzip(const std::string& path, const std::string& text) {
     gzFile file = gzopen(path.c_str(), "wb");
     // Two members, as concatenated gzip files have.
