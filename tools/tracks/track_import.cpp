@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -29,6 +31,7 @@ constexpr std::int64_t kMaxStretchTenths = std::numeric_limits<std::int16_t>::ma
 constexpr int kMaxSurveys = 9999;  // the four digits of a KELD number after the project code
 constexpr std::size_t kShownSkippedRows = 10;
 using builder::kLineStartMark;
+constexpr std::string_view kStandardInput = "stdin";
 // Spreadsheet programs begin their CSV exports with it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -99,8 +102,10 @@ int YearOf(const std::string& date) {
 
 class Importer {
 public:
-    Importer(const std::vector<std::string>& files, Family family, const ImportOptions& options, std::ostream& notes)
-        : files_(files), family_(family), options_(options), notes_(notes) {
+    // `stdin_copy` is the file that holds what standard input gave, named so in messages.
+    Importer(const std::vector<std::string>& files, Family family, const ImportOptions& options, std::ostream& notes,
+             std::string stdin_copy = {})
+        : files_(files), family_(family), options_(options), notes_(notes), stdin_copy_(std::move(stdin_copy)) {
         columns_ = options.format == TrackFormat::Mgd77t ? Mgd77tColumns() : options.columns;
     }
 
@@ -160,8 +165,9 @@ private:
         if (!path.empty()) headers_ = ReadMgd77tHeaders(path);
     }
 
-    void read_file(const std::string& file) {
-        LineReader lines(file);
+    void read_file(const std::string& path) {
+        LineReader lines(path);
+        const std::string file = path == stdin_copy_ ? std::string(kStandardInput) : path;  // for messages
         std::string_view text;
         while (lines.next(text) && text.empty()) {
         }
@@ -466,6 +472,7 @@ private:
     Family family_;
     const ImportOptions& options_;
     std::ostream& notes_;
+    std::string stdin_copy_;
     ColumnNames columns_;
     std::map<std::string, HeaderRecord> headers_;  // of the file being read
     std::vector<SurveyTrack> surveys_;
@@ -474,6 +481,34 @@ private:
     std::size_t last_ = 0;
     std::size_t skipped_ = 0;
     builder::InventoryStreamWriter* writer_ = nullptr;
+};
+
+// What standard input gives, copied once into a file that is removed again.
+class StdinCopy {
+public:
+    StdinCopy() = default;
+    StdinCopy(const StdinCopy&) = delete;
+    StdinCopy& operator=(const StdinCopy&) = delete;
+    ~StdinCopy() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+
+    const std::string& path(const std::string& folder) {
+        if (!path_.empty()) return path_;
+        path_ = (folder.empty() ? std::string(".") : folder) + "/.import_tracks-stdin";
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        std::vector<char> buffer(1 << 16);
+        while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || std::cin.gcount() > 0)
+            out.write(buffer.data(), std::cin.gcount());
+        if (std::cin.bad()) throw InputError("cannot read standard input");
+        out.close();
+        if (!out) throw InputError("cannot write " + path_);
+        return path_;
+    }
+    std::string made() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 void CheckOptions(const ImportOptions& options, const ColumnNames& columns, Family family) {
@@ -516,7 +551,13 @@ ImportSummary ImportTracks(const std::vector<std::string>& files, const std::str
     CheckOptions(options, options.format == TrackFormat::Mgd77t ? Mgd77tColumns() : options.columns, family);
     if (files.empty()) throw InputError("no track file given");
 
-    Importer importer(files, family, options, notes);
+    // Standard input ("-") is read twice like every input: it is kept in a file of the output
+    // folder meanwhile, removed at the end.
+    std::vector<std::string> paths = files;
+    StdinCopy copy;
+    for (std::string& path : paths)
+        if (path == "-") path = copy.path(folder);
+    Importer importer(paths, family, options, notes, copy.made());
     importer.gather();
     const auto fields = importer.survey_fields();
 
