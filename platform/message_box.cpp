@@ -57,6 +57,10 @@ Answer unattended_answer(AnswerQueue& queue, Buttons buttons) {
     else if (entry == "NO") wanted = Answer::No;
     else if (entry == "OK") wanted = Answer::Ok;
     else if (entry == "CANCEL") wanted = Answer::Cancel;
+    else if (!entry.empty())
+        // A typing error in the list must not pass for a No without a word.
+        std::cerr << "TALVEN_ANSWERS: '" << entry << "' is not one of YES, NO, OK, CANCEL; the box is answered "
+                  << (wanted == Answer::No ? "No" : "OK") << std::endl;
     if (offers(buttons, wanted)) return wanted;
     return offers(buttons, Answer::No) ? Answer::No : Answer::Ok;
 }

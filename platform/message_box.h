@@ -39,7 +39,8 @@ struct ButtonInfo {
 std::vector<ButtonInfo> buttons_of(Buttons buttons);
 
 // How an unattended run answers: the next entry of TALVEN_ANSWERS that the box offers;
-// with the list used up, No where the box has a No button, else OK.
+// with the list used up, No where the box has a No button, else OK. An entry that is none of
+// YES, NO, OK and CANCEL is named on standard error and answered the same way.
 class AnswerQueue {
 public:
     // Reads the comma-separated list from the environment variable once.

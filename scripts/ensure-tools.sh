@@ -5,10 +5,10 @@ set -euo pipefail
 # ninja-build: the faster build; scdoc: the man pages; groff-base: their check in the tests;
 # dpkg-dev: the Debian package's library dependencies (dpkg-shlibdeps); liblzma and zlib: compressed
 # track files; GDAL/OGR (and its command-line tools for the tests): GIS files; cairo (found through
-# pkg-config, with fontconfig, whose caches the map tool frees): maps; Google Benchmark: the
-# micro-benchmarks.
+# pkg-config, with fontconfig, whose caches the map tool frees): maps; GeographicLib: track lengths
+# on the ellipsoid; Google Benchmark: the micro-benchmarks.
 packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libgdal-dev gdal-bin
-          libcairo2-dev libfontconfig-dev pkg-config libbenchmark-dev "$@")
+          libcairo2-dev libfontconfig-dev pkg-config libgeographiclib-dev libbenchmark-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

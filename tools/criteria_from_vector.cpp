@@ -17,10 +17,13 @@ constexpr const char* kUsage =
     "  another coordinate reference system; each part of a multipolygon is a polygon of its own;\n"
     "  a polygon split at the 180-degree meridian is joined again. A polygon with more vertices\n"
     "  than a criteria polygon holds (999, or 99 across the 180-degree meridian) is simplified;\n"
-    "  the tolerance used is shown on standard error.\n"
+    "  the tolerance used is shown on standard error. Vertices are written on the 0.001-degree\n"
+    "  grid the search reports them on; a polygon that crosses itself there is refused. For\n"
+    "  each polygon, the largest distance between the outline written and the one drawn is shown.\n"
     "options:\n"
     "  --layer NAME            read only this layer\n"
     "  --drop-holes            leave the holes of polygons out instead of refusing them\n"
+    "  --make-valid            repair a polygon that crosses itself (it may become several)\n"
     "  --key KEY               write a whole criteria file for the search KEY (up to 8 characters)\n"
     "  --title TITLE           its title (up to 24 characters)\n"
     "  --data-base CODE        its data base code (up to 6 characters)\n"
@@ -30,6 +33,7 @@ using builder::UsageError;
 
 struct Arguments {
     vector_tools::ReadOptions read;
+    vector_tools::ConvertOptions convert;
     criteria_tool::CriteriaHead head;
     std::string path;
 };
@@ -40,6 +44,8 @@ Arguments parse(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--drop-holes") {
             parsed.read.drop_holes = true;
+        } else if (arg == "--make-valid") {
+            parsed.convert.make_valid = true;
         } else if (arg == "--layer" || arg == "--key" || arg == "--title" || arg == "--data-base" ||
                    arg == "--data-base-name") {
             if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
@@ -71,7 +77,8 @@ int main(int argc, char** argv) {
     // Every failure exits 1, as it always has for this tool.
     return builder::RunTool("criteria_from_vector", kUsage, argc, argv, [](const std::vector<std::string>& args) {
         const Arguments parsed = parse(args);
-        const auto polygons = vector_tools::CriteriaPolygons(vector_tools::ReadPolygonRings(parsed.path, parsed.read, std::cerr), std::cerr);
+        const auto polygons = vector_tools::CriteriaPolygons(vector_tools::ReadSourceRings(parsed.path, parsed.read, std::cerr),
+                                                             parsed.convert, std::cerr);
         const auto lines = WholeFile(parsed.head) ? criteria_tool::CriteriaFileLines(parsed.head, polygons)
                                                   : criteria_tool::PolyGroupLines(polygons);
         for (const auto& line : lines) std::cout << line << '\n';

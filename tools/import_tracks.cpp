@@ -16,19 +16,29 @@ constexpr const char* kUsage =
     "                     [--component N=COL]... [options] FOLDER DATABASE FILE...\n"
     "  writes FOLDER/DATABASE.inv and FOLDER/DATABASE.cod (the code blank-padded to 6 characters),\n"
     "  one survey per cruise (mgd77t) or per value of the survey column (csv), one point per row\n"
-    "  that has a position. Files may be xz- or gzip-compressed. A FILE.h77t beside FILE.m77t gives\n"
-    "  the cruise's header. DATABASE begins with \"trk\" (mgd77t: components 1 bathymetry,\n"
-    "  2 magnetics, 3 gravity) or \"aro\" (components 1 total field to 5 radiometrics).\n"
+    "  that has a position; FILE - is standard input. Files may be xz- or gzip-compressed. A\n"
+    "  FILE.h77t beside FILE.m77t gives the cruise's header. DATABASE begins with \"trk\"\n"
+    "  (mgd77t: components 1 bathymetry, 2 magnetics, 3 gravity) or \"aro\" (components 1 total\n"
+    "  field to 5 radiometrics).\n"
     "delimited text (csv):\n"
     "  --survey COL             column naming the survey (its first 8 characters identify it)\n"
+    "  --survey-name NAME       the survey of every row, for a file without a survey column\n"
     "  --lat COL, --lon COL     position in degrees; longitudes -180..180 or 0..360\n"
     "  --line COL               line number or name: a new line starts without a stretch\n"
     "  --date COL               date beginning with the four-digit year (YYYYMMDD, YYYY-MM-DD)\n"
     "  --component N=COL        component N (1 to 5) is observed where COL holds a value; repeatable\n"
     "  --delimiter C            field delimiter: a character or \"tab\" (default: from the header line)\n"
     "  --missing TEXT           a value that means \"no value\" (such as * or NaN); repeatable\n"
+    "  --observed WHICH         nonempty (default): a component is observed where its column holds\n"
+    "                           a value; nonzero: where it holds a value other than 0 (flag columns)\n"
     "options:\n"
     "  --skip-bad               count and skip bad rows instead of stopping at the first\n"
+    "  --short-ids              survey names longer than 8 characters get identifiers of their own\n"
+    "                           (4 characters and the survey's number) instead of their first 8,\n"
+    "                           which two surveys must not share\n"
+    "  --thin NM                keep a point only when the track has gone NM nautical miles since\n"
+    "                           the last one kept (and at a line's ends and before the observed\n"
+    "                           components change); a kept point carries the summed stretch\n"
     "  --project CODE           project code, the first 4 characters of every KELD number (default IMPT)\n"
     "  --project-name NAME      project name in the codes file (default \"Imported tracks\")\n"
     "  --added YYYYMMDD         date added (default: today, or TALVEN_RUN_DATE)\n"
@@ -48,6 +58,20 @@ std::int32_t date_value(const std::string& text, const std::string& option) {
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (status != std::errc{} || end != text.data() + text.size() || text.size() != 8)
         throw UsageError(option + " needs a date YYYYMMDD, not '" + text + "'");
+    return value;
+}
+
+bool observed_rule(const std::string& value) {
+    if (value == "nonempty") return false;
+    if (value == "nonzero") return true;
+    throw UsageError("--observed takes nonempty or nonzero, not '" + value + "'");
+}
+
+double miles_value(const std::string& text, const std::string& option) {
+    double value = 0.0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc{} || end != text.data() + text.size() || !(value >= 0.0))
+        throw UsageError(option + " needs nautical miles, not '" + text + "'");
     return value;
 }
 
@@ -71,8 +95,8 @@ Arguments parse(const std::vector<std::string>& args) {
     options.build.date_sorted = options.date_added;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--skip-bad") {
-            options.skip_bad = true;
+        if (arg == "--skip-bad" || arg == "--short-ids") {
+            (arg == "--skip-bad" ? options.skip_bad : options.short_ids) = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0) {
@@ -87,6 +111,8 @@ Arguments parse(const std::vector<std::string>& args) {
             else throw UsageError("--format takes mgd77t or csv, not '" + value + "'");
             parsed.format_given = true;
         } else if (arg == "--survey") options.columns.survey = value;
+        else if (arg == "--survey-name") options.survey_name = value;
+        else if (arg == "--observed") options.observed_nonzero = observed_rule(value);
         else if (arg == "--lat") options.columns.lat = value;
         else if (arg == "--lon") options.columns.lon = value;
         else if (arg == "--line") options.columns.line = value;
@@ -99,6 +125,7 @@ Arguments parse(const std::vector<std::string>& args) {
         else if (arg == "--added") options.date_added = date_value(value, arg);
         else if (arg == "--volume") options.volume = value;
         else if (arg == "--date-sorted") options.build.date_sorted = date_value(value, arg);
+        else if (arg == "--thin") options.thin_miles = miles_value(value, arg);
         else throw UsageError("unknown option " + arg);
     }
     if (!parsed.format_given) throw UsageError("--format mgd77t or --format csv is needed");
@@ -119,5 +146,7 @@ int main(int argc, char** argv) {
                   << ", points: " << summary.points << ", rows: " << summary.rows
                   << ", records: " << summary.files.plan.header.loceof - 1 << ") and " << summary.files.codes << '\n';
         if (summary.skipped_rows > 0) std::cout << "skipped " << summary.skipped_rows << " bad rows\n";
+        if (summary.unpositioned > 0)
+            std::cout << summary.unpositioned << " rows without a position: records, but no track points\n";
     }, 1);
 }

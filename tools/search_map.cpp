@@ -118,7 +118,7 @@ map_tools::MapContent Content(const Arguments& parsed) {
     for (const auto& survey : selected.surveys) {
         const std::string id(fixed::trimmed(survey.record.survey_id));
         const std::string keld(fixed::trimmed(survey.record.keld));
-        content.tracks.push_back({id.empty() ? keld : id + " (" + keld + ")", survey.track});
+        content.tracks.push_back({id.empty() ? keld : id + " (" + keld + ")", survey.track, survey.line_starts});
     }
     if (!parsed.basemap.empty()) content.basemap = vector_tools::ReadBasemapLines(parsed.basemap);
     return content;

@@ -1,5 +1,7 @@
 #include "magscan/app/load_criteria.h"
 
+#include <iostream>
+
 #include "magscan/app/run.h"
 #include "magscan/criteria/criteria_file.h"
 #include "magscan/criteria/criteria_report.h"
@@ -24,6 +26,8 @@ void OpenSubsetList(Run& run, const std::string& subset_name) {
 
 void LoadCriteria(Run& run) {
     CriteriaFile file = ParseCriteria(run.criteria_file, run.ctx);
+    // Standard error only: the window, the lists and the files stay as the criteria make them.
+    for (const std::string& warning : file.warnings) std::cerr << "magscan: warning: " << warning << std::endl;
     // The report and the subset file follow the groups in file order, up to an error.
     for (const CriteriaGroup& group : file.groups) {
         for (const std::string& line : ReportLines(group, run.ctx)) run.report(line);

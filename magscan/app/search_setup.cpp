@@ -1,5 +1,7 @@
 #include "magscan/app/search_setup.h"
 
+#include <iostream>
+
 #include "magscan/app/run.h"
 #include "magscan/format/captions.h"
 #include "magscan/format/fixed_format.h"
@@ -28,6 +30,9 @@ void SetUpSearch(Run& run) {
     if (run.ctx.DebugMode) run.window.write_line(free_form("open INV file:'" + inventory_name + "|"));
     const int record_length = RecordLength(run.ctx);
     // A family without a record layout cannot be opened as an inventory.
+    if (record_length == 0)
+        std::cerr << "magscan: the data base code '" << fixed::trimmed(run.ctx.DataBase)
+                  << "' begins with none of aro, trk and hyd, the families of inventories searched" << std::endl;
     if (record_length == 0 || !run.inventory.open(inventory_name, record_length))
         run.box.fail("Sorry, I did not find the Inventory:\r\n" + inventory_name, kSetupErrorCaption);
 

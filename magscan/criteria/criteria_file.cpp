@@ -33,6 +33,8 @@ public:
         SortIdList();
     }
 
+    const std::vector<std::string>& warnings() const { return in_.warnings(); }
+
 private:
     CriteriaSet& criteria() { return out_.criteria; }
 
@@ -203,11 +205,29 @@ private:
         });
     }
 
+    // A range that cannot be meant as written selects nothing, or not what was asked: a year
+    // outside 1000..9999 (a line shifted by a column, two-digit years), an upper bound left blank
+    // (read as 0), bounds the wrong way round. A lower bound of 0 is the "no lower bound" of the
+    // defaults. Dates (year_scale 10000) are YYYYMMDD.
+    void CheckRange(std::string_view group, std::int32_t from, std::int32_t to, bool to_blank, std::int32_t year_scale) {
+        const char* kind = year_scale == 1 ? "four-digit year" : "date YYYYMMDD with a four-digit year";
+        const auto odd = [&](std::int32_t value) { return value / year_scale < 1000 || value / year_scale > 9999; };
+        std::string problem;
+        if (to_blank) problem = "the upper bound is blank and reads as 0, so no survey is selected";
+        else if (from != 0 && odd(from)) problem = std::to_string(from) + " is no " + kind + " (is the line shifted by a column?)";
+        else if (odd(to)) problem = std::to_string(to) + " is no " + kind + " (is the line shifted by a column?)";
+        else if (from > to) problem = "the lower bound lies above the upper, so no survey is selected";
+        if (problem.empty()) return;
+        std::string warning(group);
+        in_.warn(warning + " range " + std::to_string(from) + " to " + std::to_string(to) + ": " + problem);
+    }
+
     void ReadYears(GroupFlag flag) {
         criteria().YearFlag = flag;
         const std::string line = in_.next_line();
         criteria().YearFrom = static_cast<std::int16_t>(in_.integer(line, 1, 4));
         criteria().YearTo = static_cast<std::int16_t>(in_.integer(line, 6, 9));
+        CheckRange("YEAR", criteria().YearFrom, criteria().YearTo, FixedColumns(line).text(6, 9) == "    ", 1);
         CriteriaGroup& group = Begin(GroupName::Years, flag);
         group.from = criteria().YearFrom;
         group.to = criteria().YearTo;
@@ -228,6 +248,8 @@ private:
         const std::string line = in_.next_line();
         criteria().AddedFrom = in_.integer(line, 1, 8);
         criteria().AddedTo = in_.integer(line, 10, 17);
+        CheckRange("DATE", criteria().AddedFrom, criteria().AddedTo, FixedColumns(line).text(10, 17) == "        ",
+                   10000);
         CriteriaGroup& group = Begin(GroupName::Dates, flag);
         group.from = criteria().AddedFrom;
         group.to = criteria().AddedTo;
@@ -253,11 +275,13 @@ private:
 
 CriteriaFile ParseCriteria(TextInput& file, const RunContext& run) {
     CriteriaFile out;
+    CriteriaParser parser(file, run, out);
     try {
-        CriteriaParser(file, run, out).parse();
+        parser.parse();
     } catch (const SearchError& error) {
         out.error = error;
     }
+    out.warnings = parser.warnings();
     return out;
 }
 

@@ -40,6 +40,9 @@ struct CriteriaFile {
     CriteriaSet criteria;
     std::vector<CriteriaGroup> groups;
     std::optional<SearchError> error;
+    // Likely mistakes the file was read on with ("criteria file NAME line N: what"), for standard
+    // error; they change nothing of the search.
+    std::vector<std::string> warnings;
 };
 
 // LoadCriteria's reading: the criteria from the first line to the END group, checked against the

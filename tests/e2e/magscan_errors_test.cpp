@@ -133,6 +133,7 @@ TEST(MagscanErrors, MissingInventoryOrCodesFile) {
         bool without_codes;
         std::string message;
         std::string shown;  // the message as the box shows it on standard error
+        std::string hint = "";  // a line before it on standard error
     };
     const std::string inventory_message = "Sorry, I did not find the Inventory:\r\ninv/aro001.inv";
     const Case cases[] = {
@@ -141,9 +142,12 @@ TEST(MagscanErrors, MissingInventoryOrCodesFile) {
         // The code is used with all six characters: aro and three blanks.
         {"short code", {"aro", "SRCH01", "inv", "work"}, true, false,
          "Sorry, I did not find the Inventory:\r\ninv/aro   .inv", "Sorry, I did not find the Inventory: inv/aro   .inv"},
-        // A family without a record layout has no inventory to open.
+        // A family without a record layout has no inventory to open, though the file is there:
+        // standard error says why.
         {"other family", {"xyz001", "SRCH01", "inv", "work"}, true, false,
-         "Sorry, I did not find the Inventory:\r\ninv/xyz001.inv", "Sorry, I did not find the Inventory: inv/xyz001.inv"},
+         "Sorry, I did not find the Inventory:\r\ninv/xyz001.inv", "Sorry, I did not find the Inventory: inv/xyz001.inv",
+         "magscan: the data base code 'xyz001' begins with none of aro, trk and hyd, the families of inventories "
+         "searched\n"},
         {"no codes", {"aro001", "SRCH01", "inv", "work"}, true, true, "Sorry, I did not find the Codes",
          "Sorry, I did not find the Codes"},
     };
@@ -156,7 +160,7 @@ TEST(MagscanErrors, MissingInventoryOrCodesFile) {
         if (c.without_codes) std::filesystem::remove(folders.root / "inv/aro001.cod");
         const auto outcome = e2e::Run(folders.root, "magscan", c.args);
         EXPECT_EQ(outcome.window, e2e::Text(Echo(c.message, 2)));
-        EXPECT_EQ(outcome.errors, "[SETUP ERROR!] " + c.shown + "\n");
+        EXPECT_EQ(outcome.errors, c.hint + "[SETUP ERROR!] " + c.shown + "\n");
         EXPECT_EQ(folders.finish("SRCH01"), e2e::Text({"ERROR " + c.message}));
     }
 }

@@ -3,6 +3,8 @@
 
 #include "tools/lib/criteria_text.h"
 
+#include <optional>
+
 namespace {
 
 using criteria_tool::CriteriaFormOf;
@@ -53,10 +55,11 @@ TEST(CriteriaForm, PolygonsTheSearchCannotReadBackAreRefused) {
     };
     const Case cases[] = {
         {{{0, 0}, {1, 0}, {0, 0}}, "polygon 3 has fewer than 3 vertices"},
-        {Box(0, 1, 80, 91), "polygon 3: latitude 91.00000 lies beyond +-90"},
-        {Box(0, 400), "polygon 3: longitude 400.00000 lies outside -360..360"},
+        {{{0, 0}, {1, 0}, {1.0004, 0.0002}}, "polygon 3 has fewer than 3 distinct vertices on the 0.001-degree grid"},
+        {Box(0, 1, 80, 91), "polygon 3: latitude 91.000 lies beyond +-90"},
+        {Box(0, 400), "polygon 3: longitude 400.000 lies outside -360..360"},
         {Box(-10, 190),
-         "polygon 3 reaches across both the 0-degree and the 180-degree meridian (from -10.00000 to 190.00000); split "
+         "polygon 3 reaches across both the 0-degree and the 180-degree meridian (from -10.000 to 190.000); split "
          "it at one of them"},
     };
     for (const auto& c : cases) {
@@ -69,13 +72,48 @@ TEST(CriteriaForm, PolygonsTheSearchCannotReadBackAreRefused) {
     }
 }
 
+// Vertices go onto the grid the search reports them on: a level edge drawn 0.0003 degree out of
+// level becomes level (the point test skips edges rising 0.0005 or less, and would misjudge points
+// beside it), vertices that fall together are kept once, and -0.0001 is written as 0.
+TEST(CriteriaForm, VerticesOnTheThousandthDegreeGrid) {
+    const Ring ring = {{-6.00004, 50.0001}, {-3.0, 50.0004}, {-2.9996, 50.0003}, {0.0, 50.0002}, {-0.0001, 52.0}};
+    const auto polygon = CriteriaFormOf(ring, 1);
+    EXPECT_EQ(criteria_tool::PolyGroupLines({polygon}),
+              (std::vector<std::string>{"+POLY", "50.000 -6.000", "50.000 -3.000", "50.000 0.000", "52.000 0.000", "99 0",
+                                        "99 0"}));
+}
+
+TEST(CriteriaForm, SelfCrossings) {
+    struct Case {
+        const char* what;
+        Ring ring;
+        std::optional<LonLat> place;
+    };
+    const Case cases[] = {
+        {"square", Box(0, 1, 0, 1), std::nullopt},
+        {"bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, LonLat{0.5, 0.5}},
+        {"vertex on another edge", {{0, 0}, {2, 0}, {2, 1}, {1, 0}, {0, 1}}, LonLat{1, 0}},
+        {"spike back along its edge", {{0, 0}, {2, 0}, {1, 0}, {1, 1}}, LonLat{1, 0}},
+        {"straight vertices in a row", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, std::nullopt},
+        {"closing edge crossed", {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, -1}}, LonLat{1, 0}},
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto place = criteria_tool::SelfCrossing(c.ring);
+        ASSERT_EQ(place.has_value(), c.place.has_value()) << c.what;
+        if (!place) continue;
+        EXPECT_NEAR(place->lon, c.place->lon, 1e-9) << c.what;
+        EXPECT_NEAR(place->lat, c.place->lat, 1e-9) << c.what;
+    }
+}
+
 TEST(CriteriaForm, PolyGroupAndWholeFile) {
     const std::vector<criteria_tool::CriteriaPolygon> polygons = {CriteriaFormOf(Box(-5, 5.123456), 1),
                                                                   CriteriaFormOf(Box(175, 185, -20, -10), 2)};
     EXPECT_EQ(criteria_tool::PolyGroupLines(polygons),
-              (std::vector<std::string>{"+POLY", "10.00000 -5.00000", "10.00000 5.12346", "20.00000 5.12346",
-                                        "20.00000 -5.00000", "99 0", "-20.00000 175.00000", "-20.00000 185.00000",
-                                        "-10.00000 185.00000", "-10.00000 175.00000", "99 0", "99 0"}));
+              (std::vector<std::string>{"+POLY", "10.000 -5.000", "10.000 5.123", "20.000 5.123", "20.000 -5.000", "99 0",
+                                        "-20.000 175.000", "-20.000 185.000", "-10.000 185.000", "-10.000 175.000",
+                                        "99 0", "99 0"}));
     criteria_tool::CriteriaHead head{"AREA1", "Study area", "trk001", "Imported cruises"};
     const auto lines = criteria_tool::CriteriaFileLines(head, {polygons[0]});
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),

@@ -6,6 +6,7 @@
 #include "tools/lib/inventory_text.h"
 #include "tools/lib/inventory_writer.h"
 #include "tools/lib/track_geometry.h"
+#include "tools/lib/track_stretches.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(InventoryBuilderInput, MalformedInputIsRejectedNamingFileAndLine) {
         {head + "POINT 10 10 022000 1 3276.8\n", Family::Aro,
          "input.txt:8: stretch length of 3276 nautical miles does not fit the record (at most 3276.7)"},
         {head + "POINT 0 0 022000 1\nPOINT 0 60 022000 2\n", Family::Aro,
-         "input.txt:9: stretch length of 3602 nautical miles does not fit the record (at most 3276.7)"},
+         "input.txt:9: stretch length of 3606 nautical miles does not fit the record (at most 3276.7)"},
         {head + "PAIRS 1 2 3 4 5 6 7 8 9 10\n", Family::Aro, "input.txt:8: PAIRS belongs to \"trk\" inventories only"},
         {head + "PAIRS 1 2 3\n", Family::Trk, "input.txt:8: PAIRS needs ten numbers: records and miles of slots 2 to 6"},
         {head + "FLAGS 0101\n", Family::Trk, "input.txt:8: FLAGS needs 20 characters, each 0 or 1"},
@@ -113,17 +114,20 @@ TEST(InventoryBuilderInput, ReadsFieldsAndFillsWhatTheTextLeavesOut) {
     EXPECT_EQ(s.header_lines[0], "   indented header");
     ASSERT_EQ(s.points.size(), 3u);
     EXPECT_EQ(s.points[0].stretch, 0);
-    EXPECT_EQ(s.points[1].stretch, 600);  // one degree of a meridian: 60.04 miles
+    EXPECT_EQ(s.points[1].stretch, 597);  // one degree of the meridian at the equator: 59.705 miles
     EXPECT_EQ(s.points[2].stretch, 13);
     EXPECT_EQ(s.digital_records, 7);  // the highest record number
-    EXPECT_EQ(s.track_miles, 61);     // 61.3 miles
+    EXPECT_EQ(s.track_miles, 61);     // 61.0 miles
 }
 
-TEST(InventoryBuilderGeometry, GreatCircleMiles) {
-    EXPECT_NEAR(builder::GreatCircleMiles(0, 0, 10000, 0), 60.04, 0.01);
-    EXPECT_NEAR(builder::GreatCircleMiles(0, 0, 0, 900000), 5403.6, 0.1);
-    EXPECT_NEAR(builder::GreatCircleMiles(0, 1795000, 0, -1795000), 60.04, 0.01);  // across the 180th meridian
-    EXPECT_NEAR(builder::GreatCircleMiles(600000, 0, 600000, 10000), 30.02, 0.01);
+// Distances on the WGS84 ellipsoid, the expected ones from Vincenty's inverse formula (computed
+// apart, in Python), which agrees with the library's to well under a millimetre at these lengths.
+TEST(InventoryBuilderGeometry, GeodesicMiles) {
+    EXPECT_NEAR(builder::GeodesicMiles(0, 0, 10000, 0), 59.705393, 1e-6);  // a degree of the meridian
+    EXPECT_NEAR(builder::GeodesicMiles(0, 0, 0, 900000), 5409.694477, 1e-6);  // along the equator
+    EXPECT_NEAR(builder::GeodesicMiles(0, 1795000, 0, -1795000), 60.107716, 1e-6);  // across the 180th meridian
+    EXPECT_NEAR(builder::GeodesicMiles(600000, 0, 600000, 10000), 30.129304, 1e-6);
+    EXPECT_NEAR(builder::GeodesicMiles(555000, -580000, 562500, -475000), 357.375695, 1e-6);
 }
 
 builder::PointInput At(double lat, double lon) {

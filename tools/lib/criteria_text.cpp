@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <tuple>
 
 #include "magscan/format/fixed_format.h"
 #include "magscan/geometry/bounding_box.h"
@@ -49,9 +52,48 @@ bool SearchSeesWrapped(const Ring& vertices) {
     return box.Wrapped;
 }
 
+// The grid of the criteria report and the results file (F7.3, F8.3).
+double OnGrid(double degrees) { return std::round(degrees * 1000.0) / 1000.0 + 0.0; }  // + 0.0: no -0
+
 std::string Degrees(double value) {
-    const std::string field = fixed::F(value, 12, 5);
+    const std::string field = fixed::F(value, 12, 3);
     return field.substr(field.find_first_not_of(' '));
+}
+
+// Vertices in thousandths of a degree, where the crossing tests are exact.
+struct GridPoint {
+    std::int64_t x = 0, y = 0;
+};
+
+GridPoint ToGrid(const LonLat& vertex) { return {std::llround(vertex.lon * 1000.0), std::llround(vertex.lat * 1000.0)}; }
+
+LonLat FromGrid(double x, double y) { return {x / 1000.0, y / 1000.0}; }
+
+// Orientation of c against the line a-b: 1 left, -1 right, 0 on it.
+int Turn(const GridPoint& a, const GridPoint& b, const GridPoint& c) {
+    const std::int64_t cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    return (cross > 0) - (cross < 0);
+}
+
+// Whether c, on the line a-b, lies within the segment.
+bool Within(const GridPoint& a, const GridPoint& b, const GridPoint& c) {
+    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y && c.y <= std::max(a.y, b.y);
+}
+
+// A point the segments a-b and c-d share, if they meet.
+std::optional<LonLat> Meeting(const GridPoint& a, const GridPoint& b, const GridPoint& c, const GridPoint& d) {
+    const int d1 = Turn(c, d, a), d2 = Turn(c, d, b), d3 = Turn(a, b, c), d4 = Turn(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0) {
+        const auto area = [](const GridPoint& p, const GridPoint& q, const GridPoint& r) {
+            return static_cast<double>((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x));
+        };
+        const double t = area(c, d, a) / (area(c, d, a) - area(c, d, b));
+        return FromGrid(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+    }
+    for (const auto& [end, segment_from, segment_to, turn] :
+         {std::tuple{a, c, d, d1}, std::tuple{b, c, d, d2}, std::tuple{c, a, b, d3}, std::tuple{d, a, b, d4}})
+        if (turn == 0 && Within(segment_from, segment_to, end)) return FromGrid(end.x, end.y);
+    return std::nullopt;
 }
 
 std::string Field(const std::string& text, std::size_t width, const char* what) {
@@ -66,6 +108,26 @@ std::size_t MaxVertices(const CriteriaPolygon& polygon) {
     return polygon.wrapped ? kMaxWrappedVertices : kMaxVertices;
 }
 
+std::optional<LonLat> SelfCrossing(const Ring& ring) {
+    const std::size_t n = ring.size();
+    if (n < 3) return std::nullopt;
+    std::vector<GridPoint> grid;
+    for (const LonLat& vertex : ring) grid.push_back(ToGrid(vertex));
+    const auto at = [&](std::size_t i) -> const GridPoint& { return grid[i % n]; };
+    for (std::size_t i = 0; i < n; ++i) {
+        const GridPoint &a = at(i), &b = at(i + 1);
+        // The next edge shares b: it only meets this one elsewhere when it turns back along it.
+        const GridPoint& c = at(i + 2);
+        if (Turn(a, b, c) == 0 && (Within(a, b, c) || Within(b, c, a)))
+            return Within(a, b, c) ? FromGrid(c.x, c.y) : FromGrid(a.x, a.y);
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // the closing edge shares vertex 0
+            if (const auto meeting = Meeting(a, b, at(j), at(j + 1))) return meeting;
+        }
+    }
+    return std::nullopt;
+}
+
 CriteriaPolygon CriteriaFormOf(const Ring& ring, std::size_t number) {
     Ring vertices = WithoutRepeats(ring);
     if (vertices.size() < 3) throw InputError(Named(number) + " has fewer than 3 vertices");
@@ -75,19 +137,25 @@ CriteriaPolygon CriteriaFormOf(const Ring& ring, std::size_t number) {
         if (!(vertex.lon >= -360.0 && vertex.lon <= 360.0))
             throw InputError(Named(number) + ": longitude " + Degrees(vertex.lon) + " lies outside -360..360");
     }
-    const auto [west, east] = std::minmax_element(vertices.begin(), vertices.end(),
-                                                  [](const LonLat& a, const LonLat& b) { return a.lon < b.lon; });
+    const auto by_longitude = [](const LonLat& a, const LonLat& b) { return a.lon < b.lon; };
+    const double west = std::min_element(vertices.begin(), vertices.end(), by_longitude)->lon;
     double shift = 0.0;
-    if (west->lon < -180.0) shift = 360.0;
-    else if (west->lon >= 180.0) shift = -360.0;
-    const double low = west->lon + shift, high = east->lon + shift;
+    if (west < -180.0) shift = 360.0;
+    else if (west >= 180.0) shift = -360.0;
+    // The search reads the vertices on the grid its report shows them on; a polygon is put there
+    // before anything is judged of it, so that what is judged is what the search reads.
+    for (LonLat& vertex : vertices) vertex = {OnGrid(vertex.lon + shift), OnGrid(vertex.lat)};
+    vertices = WithoutRepeats(vertices);
+    if (vertices.size() < 3)
+        throw InputError(Named(number) + " has fewer than 3 distinct vertices on the 0.001-degree grid");
+    const auto [west_vertex, east_vertex] = std::minmax_element(vertices.begin(), vertices.end(), by_longitude);
+    const double low = west_vertex->lon, high = east_vertex->lon;
     if (high - low > 360.0) throw InputError(Named(number) + " spans more than 360 degrees of longitude");
     CriteriaPolygon polygon;
     polygon.wrapped = high > 180.0;
     if (polygon.wrapped && low < 0.0)
         throw InputError(Named(number) + " reaches across both the 0-degree and the 180-degree meridian (from " +
                          Degrees(low) + " to " + Degrees(high) + "); split it at one of them");
-    for (LonLat& vertex : vertices) vertex.lon += shift;
     polygon.vertices = Densified(vertices);
     if (SearchSeesWrapped(polygon.vertices) != polygon.wrapped)
         throw InputError(Named(number) + " crosses the 180-degree meridian too widely for the search to read it back");

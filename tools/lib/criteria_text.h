@@ -2,6 +2,7 @@
 // Criteria-file text for polygons drawn elsewhere: a polygon in degrees put into the form in which
 // the search reads it back as drawn, and the lines of the POLY group or of a whole criteria file.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,14 @@ inline constexpr std::size_t kMaxWrappedVertices = 99;
 inline constexpr std::size_t kMaxPolygons = 999;
 std::size_t MaxVertices(const CriteriaPolygon& polygon);
 
-// Puts a ring whose edges are straight lines in longitude and latitude into the search's form.
+// Where the ring's edges cross or touch one another (other than two neighbours at the vertex they
+// share, and the closing edge), if they do: a polygon that crosses itself holds places that the
+// search's crossing-number test counts as outside. The first place found.
+std::optional<LonLat> SelfCrossing(const Ring& ring);
+
+// Puts a ring whose edges are straight lines in longitude and latitude into the search's form,
+// its vertices on the 0.001-degree grid on which the search reports them and the results file
+// records them (vertices that fall together there are kept once).
 // Longitudes may run from -360 to 360; a polygon whose longitudes pass 180 (170 to 190, as a
 // polygon across the meridian is drawn when it is not split there) is a wrapped polygon. Edges
 // that span 180 degrees of longitude or more get vertices in between, so that the search does
@@ -41,7 +49,7 @@ std::size_t MaxVertices(const CriteriaPolygon& polygon);
 CriteriaPolygon CriteriaFormOf(const Ring& ring, std::size_t number);
 
 // The POLY group: "+POLY", each polygon's "latitude longitude" lines closed by "99 0", and the
-// "99 0" line that ends the list.
+// "99 0" line that ends the list; degrees with 3 decimals.
 std::vector<std::string> PolyGroupLines(const std::vector<CriteriaPolygon>& polygons);
 
 struct CriteriaHead {

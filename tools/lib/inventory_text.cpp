@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/lib/track_geometry.h"
+#include "tools/lib/track_stretches.h"
 
 namespace builder {
 namespace {
@@ -104,6 +105,7 @@ private:
         survey().keld = text_field(value, 8, "KELD number");
         if (survey().keld.empty()) error("SURVEY needs the KELD number");
         in_survey_ = true;
+        stretches_ = {};
         seen_.clear();
         given_records_ = given_miles_ = false;
     }
@@ -228,9 +230,12 @@ private:
         std::int64_t tenths = 0;
         if (parts.size() == 5) {
             tenths = std::llround(decimal(parts[4], 0.0, 1e9, "stretch length") * 10.0);
-        } else if (!survey().points.empty()) {
-            const PointInput& before = survey().points.back();
-            tenths = std::llround(GreatCircleMiles(before.lat, before.lon, p.lat, p.lon) * 10.0);
+            stretches_.TakeGiven(p.lat, p.lon);
+        } else {
+            // A point marked as the first of a flight line begins without a stretch.
+            const StretchStep step = stretches_.Measure(p.lat, p.lon, p.code[0] == kLineStartMark);
+            tenths = step.tenths;
+            stretches_.Take(p.lat, p.lon, step);
         }
         if (tenths > kMaxStretchTenths)
             error("stretch length of " + std::to_string(tenths / 10) + " nautical miles does not fit the record (at most 3276.7)");
@@ -270,6 +275,7 @@ private:
     bool given_miles_ = false;
     std::set<std::string> seen_;
     std::set<std::string> project_codes_;
+    StretchCounter stretches_;  // of the survey being read
 };
 
 }  // namespace

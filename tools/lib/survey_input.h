@@ -22,6 +22,10 @@ struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Digit 1 of a point code: "1" marks the first point of a flight line (the pen is lifted before
+// it), "0" any other point. The search reads only digits 2 to 6.
+inline constexpr char kLineStartMark = '1';
+
 struct PointInput {
     std::int32_t lat = 0;  // degrees x 10,000
     std::int32_t lon = 0;  // degrees x 10,000

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "magscan/geometry/ten_degree_squares.h"
 
 namespace builder {
 namespace {
 
-constexpr double kEarthRadiusMiles = 6371.0 / 1.852;  // mean radius, in nautical miles
 constexpr std::int32_t kScale = 10000;
 constexpr std::int32_t kTenDegrees = 10 * kScale;
 
@@ -21,18 +19,7 @@ std::int32_t floor_div(std::int32_t value, std::int32_t divisor) {
 
 std::int32_t ceil_div(std::int32_t value, std::int32_t divisor) { return -floor_div(-value, divisor); }
 
-double radians(std::int32_t scaled_degrees) { return scaled_degrees / static_cast<double>(kScale) * std::numbers::pi / 180.0; }
-
 }  // namespace
-
-double GreatCircleMiles(std::int32_t lat1, std::int32_t lon1, std::int32_t lat2, std::int32_t lon2) {
-    const double phi1 = radians(lat1), phi2 = radians(lat2);
-    const double half_dphi = (phi2 - phi1) / 2.0;
-    const double half_dlambda = (radians(lon2) - radians(lon1)) / 2.0;
-    const double h = std::sin(half_dphi) * std::sin(half_dphi) +
-                     std::cos(phi1) * std::cos(phi2) * std::sin(half_dlambda) * std::sin(half_dlambda);
-    return 2.0 * kEarthRadiusMiles * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0)));
-}
 
 std::int32_t NormalLongitude(std::int32_t lon) {
     const std::int32_t full_circle = 360 * kScale;

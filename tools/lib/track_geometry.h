@@ -8,9 +8,6 @@
 
 namespace builder {
 
-// Great-circle distance in nautical miles between two positions in degrees x 10,000.
-double GreatCircleMiles(std::int32_t lat1, std::int32_t lon1, std::int32_t lat2, std::int32_t lon2);
-
 // Longitude in degrees x 10,000 brought into -180 (included) to 180 (excluded).
 std::int32_t NormalLongitude(std::int32_t lon);
 

@@ -115,32 +115,45 @@ std::vector<LonLat> PolygonRing(const AreaPolygon& polygon) {
     return ring;
 }
 
-void DrawPolygons(cairo_t* cr, const Frame& frame, const std::vector<std::vector<LonLat>>& rings) {
+// The polygons' light fill goes under the tracks, their outlines over them, so that a track that
+// runs along or across an edge does not hide where the area ends.
+void FillPolygons(cairo_t* cr, const Frame& frame, const std::vector<std::vector<LonLat>>& rings) {
     for (const auto& ring : rings) {
         LinePath(cr, frame, ring, ShiftIntoView(ring, frame.view), true);
         SetColour(cr, kPolygonColour, 0.12);
-        cairo_fill_preserve(cr);
+        cairo_fill(cr);
+    }
+}
+
+void OutlinePolygons(cairo_t* cr, const Frame& frame, const std::vector<std::vector<LonLat>>& rings) {
+    for (const auto& ring : rings) {
+        LinePath(cr, frame, ring, ShiftIntoView(ring, frame.view), true);
         SetColour(cr, kPolygonColour);
         cairo_set_line_width(cr, 2.0);
         cairo_stroke(cr);
     }
 }
 
-void DrawTracks(cairo_t* cr, const Frame& frame, const std::vector<std::vector<LonLat>>& tracks) {
+// Each track is shifted into view as a whole; its flight lines are drawn apart, a line of one point
+// as a dot.
+void DrawTracks(cairo_t* cr, const Frame& frame, const std::vector<std::vector<LonLat>>& tracks,
+                const std::vector<MapTrack>& content) {
     cairo_set_line_width(cr, 1.8);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         SetColour(cr, TrackColour(i));
-        if (tracks[i].size() == 1) {
-            const LonLat& point = tracks[i].front();
-            cairo_new_path(cr);
-            cairo_arc(cr, kLeft + frame.x(point.lon + ShiftIntoView(tracks[i], frame.view)),
-                      kTop + frame.y(point.lat), 2.5, 0, 2 * M_PI);
-            cairo_fill(cr);
-            continue;
+        const double shift = ShiftIntoView(tracks[i], frame.view);
+        for (const auto& line : results_tools::TrackLines(tracks[i], content[i].line_starts)) {
+            if (line.size() == 1) {
+                cairo_new_path(cr);
+                cairo_arc(cr, kLeft + frame.x(line.front().lon + shift), kTop + frame.y(line.front().lat), 2.5, 0,
+                          2 * M_PI);
+                cairo_fill(cr);
+                continue;
+            }
+            LinePath(cr, frame, line, shift, false);
+            cairo_stroke(cr);
         }
-        LinePath(cr, frame, tracks[i], ShiftIntoView(tracks[i], frame.view), false);
-        cairo_stroke(cr);
     }
 }
 
@@ -201,8 +214,9 @@ void Draw(cairo_t* cr, const MapContent& content, const Layout& layout, const st
     cairo_save(cr);
     cairo_rectangle(cr, kLeft, kTop, frame.width, frame.height);
     cairo_clip(cr);
-    DrawPolygons(cr, frame, rings);
-    DrawTracks(cr, frame, tracks);
+    FillPolygons(cr, frame, rings);
+    DrawTracks(cr, frame, tracks, content.tracks);
+    OutlinePolygons(cr, frame, rings);
     cairo_restore(cr);
 
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);

@@ -24,6 +24,7 @@ Colour TrackColour(std::size_t index);
 struct MapTrack {
     std::string label;          // the legend text
     std::vector<LonLat> points;  // longitudes as the inventory holds them
+    std::vector<std::size_t> line_starts;  // where in `points` a flight line begins after the first
 };
 
 struct MapContent {

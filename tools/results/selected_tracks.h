@@ -4,6 +4,7 @@
 // mileages) and the track points of the selected part, from the first to the last record the
 // results line gives.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,8 +30,17 @@ struct SelectedSurvey {
     // "trk" blocks only: digital records and miles of components 1 to 5.
     std::array<std::int32_t, 5> component_records{};
     std::array<std::int32_t, 5> component_miles{};
+    // Miles of the selected part inside the results file's polygons, measured as the search
+    // measures them (navigation, then components 1 to 5); without polygons, its whole miles.
+    std::array<float, 6> inside_miles{};
     std::vector<LonLat> track;  // the selected part
+    // Where in `track` a flight line begins after its first point: the inventory marks a line's
+    // first point, and no track is drawn from the line before to it.
+    std::vector<std::size_t> line_starts;
 };
+
+// The track cut into its flight lines at `line_starts` (indices in ascending order).
+std::vector<std::vector<LonLat>> TrackLines(const std::vector<LonLat>& track, const std::vector<std::size_t>& line_starts);
 
 struct SelectedSurveys {
     ResultsHeader header;

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "magscan/format/fixed_format.h"
 #include "tools/lib/inventory_stream.h"
 #include "tools/lib/track_geometry.h"
+#include "tools/lib/track_stretches.h"
 #include "tools/tracks/delimited_row.h"
 #include "tools/tracks/mgd77t_header.h"
 #include "tools/tracks/text_lines.h"
@@ -27,6 +30,8 @@ constexpr int kComponents = 5;
 constexpr std::int64_t kMaxStretchTenths = std::numeric_limits<std::int16_t>::max();
 constexpr int kMaxSurveys = 9999;  // the four digits of a KELD number after the project code
 constexpr std::size_t kShownSkippedRows = 10;
+using builder::kLineStartMark;
+constexpr std::string_view kStandardInput = "stdin";
 // Spreadsheet programs begin their CSV exports with it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -51,10 +56,12 @@ struct Row {
 // A survey as the passes see it: what the first pass gathers, and where the walk along its track stands.
 struct SurveyTrack {
     std::string name;
+    std::string id;    // the 8 characters of the inventory
     std::string file;  // the file it first appears in
     std::vector<std::string> header_lines;
     builder::TrackExtent extent;
     std::int32_t rows = 0;
+    std::size_t positioned_rows = 0;
     std::int64_t tenths = 0;
     std::array<std::int32_t, kComponents> component_records{};
     std::array<std::int64_t, kComponents> component_tenths{};
@@ -62,9 +69,11 @@ struct SurveyTrack {
     std::int32_t dated_rows = 0;
     // The walk, started afresh in each pass.
     std::int32_t row = 0;
-    bool has_point = false;
-    std::int32_t lat = 0, lon = 0;
+    builder::StretchCounter stretches;
     std::string line;
+    // Thinning: the latest point, held back, and the true miles since the last point kept.
+    std::optional<builder::PointInput> held;
+    double miles_since_kept = 0.0;
 };
 
 // A row the import cannot use; the message is completed with the file and line.
@@ -93,8 +102,10 @@ int YearOf(const std::string& date) {
 
 class Importer {
 public:
-    Importer(const std::vector<std::string>& files, Family family, const ImportOptions& options, std::ostream& notes)
-        : files_(files), family_(family), options_(options), notes_(notes) {
+    // `stdin_copy` is the file that holds what standard input gave, named so in messages.
+    Importer(const std::vector<std::string>& files, Family family, const ImportOptions& options, std::ostream& notes,
+             std::string stdin_copy = {})
+        : files_(files), family_(family), options_(options), notes_(notes), stdin_copy_(std::move(stdin_copy)) {
         columns_ = options.format == TrackFormat::Mgd77t ? Mgd77tColumns() : options.columns;
     }
 
@@ -105,6 +116,7 @@ public:
             if (options_.format == TrackFormat::Mgd77t) read_headers(file);
             read_file(file);
         }
+        flush_all();
         if (surveys_.empty()) throw InputError("no survey in the input: every row lacks its survey identifier");
     }
 
@@ -125,9 +137,12 @@ public:
         writer_ = &writer;
         for (auto& survey : surveys_) {
             survey.row = 0;
-            survey.has_point = false;
+            survey.stretches = {};
+            survey.held.reset();
+            survey.miles_since_kept = 0.0;
         }
         for (const auto& file : files_) read_file(file);
+        flush_all();
     }
 
     ImportSummary summary() const {
@@ -136,6 +151,7 @@ public:
         for (const auto& survey : surveys_) {
             summary.points += survey.extent.point_count();
             summary.rows += static_cast<std::size_t>(survey.rows);
+            summary.unpositioned += static_cast<std::size_t>(survey.rows) - survey.positioned_rows;
         }
         summary.skipped_rows = skipped_;
         return summary;
@@ -149,8 +165,9 @@ private:
         if (!path.empty()) headers_ = ReadMgd77tHeaders(path);
     }
 
-    void read_file(const std::string& file) {
-        LineReader lines(file);
+    void read_file(const std::string& path) {
+        LineReader lines(path);
+        const std::string file = path == stdin_copy_ ? std::string(kStandardInput) : path;  // for messages
         std::string_view text;
         while (lines.next(text) && text.empty()) {
         }
@@ -184,7 +201,7 @@ private:
             }
             return *index;
         };
-        layout.survey = column(columns_.survey);
+        if (options_.survey_name.empty()) layout.survey = column(columns_.survey);
         layout.lat = column(columns_.lat);
         layout.lon = column(columns_.lon);
         if (!columns_.line.empty()) layout.line = column(columns_.line);
@@ -201,6 +218,16 @@ private:
         return true;
     }
 
+    // A component column marks the component observed where it holds a value; with
+    // observed_nonzero, 0/1 flag columns, a value that reads as the number 0 does not.
+    bool observed(std::string_view field) const {
+        if (!has_value(field)) return false;
+        if (!options_.observed_nonzero) return true;
+        double value = 0.0;
+        const auto [end, status] = std::from_chars(field.data(), field.data() + field.size(), value);
+        return !(status == std::errc{} && end == field.data() + field.size() && value == 0.0);
+    }
+
     static std::int32_t degrees(std::string_view text, double low, double high, const char* what) {
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         double value = 0.0;
@@ -215,7 +242,7 @@ private:
 
     Row parse(const DelimitedRow& fields, const Layout& layout) const {
         Row row;
-        row.survey = fields[layout.survey];
+        row.survey = options_.survey_name.empty() ? fields[layout.survey] : std::string_view(options_.survey_name);
         if (!has_value(row.survey)) throw BadRow{"no survey identifier"};
         const std::string_view lat = fields[layout.lat], lon = fields[layout.lon];
         if (has_value(lat) != has_value(lon)) throw BadRow{has_value(lat) ? "a latitude without longitude" : "a longitude without latitude"};
@@ -233,7 +260,7 @@ private:
             }
         }
         for (const auto& [component, column] : layout.components)
-            if (has_value(fields[column])) row.observed[component] = true;
+            if (observed(fields[column])) row.observed[component] = true;
         return row;
     }
 
@@ -276,28 +303,46 @@ private:
         }
         if (survey.header_lines.empty())
             survey.header_lines.push_back((survey.name + "  from " + BaseName(file)).substr(0, builder::kHeaderLineLength));
-        if (survey.name.size() > 8)
-            notes_ << "survey '" << survey.name << "' is identified by its first 8 characters\n";
+        survey.id = identifier(survey.name, surveys_.size());
         index_.emplace(survey.name, surveys_.size());
         surveys_.push_back(std::move(survey));
         return last_ = surveys_.size() - 1;
     }
 
+    // The inventory keeps 8 characters of a survey's name. Two names that would share them are an
+    // error, unless short_ids gives every longer name the first 4 characters and the survey's
+    // number; the full name stays in the header text (line 1 of a delimited-text survey).
+    std::string identifier(const std::string& name, std::size_t index) {
+        std::string id = name.substr(0, 8);
+        if (name.size() > 8 && options_.short_ids)
+            id = name.substr(0, 4) + fixed::I(static_cast<std::int64_t>(index + 1), 4, 4);
+        const auto [taken, fresh] = ids_.emplace(id, name);
+        if (!fresh)
+            throw InputError("surveys '" + taken->second + "' and '" + name + "' would share the identifier '" + id +
+                             "' (the inventory keeps 8 characters)" +
+                             (options_.short_ids ? "" : ": rename one, or --short-ids makes unique identifiers"));
+        if (name.size() > 8)
+            notes_ << "survey '" << name << "' is identified " << (options_.short_ids ? "as" : "by its first 8 characters")
+                   << (options_.short_ids ? " '" + id + "'" : std::string()) << '\n';
+        return id;
+    }
+
     void take(const Row& row, const std::string& file) {
         std::optional<std::size_t> index = find(row.survey);
         builder::PointInput point;
+        builder::StretchStep step;
         if (row.has_position) {
             point.lat = row.lat;
             point.lon = row.lon;
-            if (index && surveys_[*index].has_point && surveys_[*index].line == row.line) {
-                const SurveyTrack& survey = surveys_[*index];
-                const std::int64_t tenths =
-                    std::llround(builder::GreatCircleMiles(survey.lat, survey.lon, row.lat, row.lon) * 10.0);
-                if (tenths > kMaxStretchTenths)
-                    throw BadRow{"the position lies " + std::to_string(tenths / 10) +
-                                 " nautical miles from the one before (a stretch holds at most 3276.7)"};
-                point.stretch = static_cast<std::int16_t>(tenths);
-            }
+            // A survey's first point and the first point of each of its lines begin a line: the
+            // mark tells the tools that draw tracks to lift the pen before it.
+            const bool line_start = !index || surveys_[*index].stretches.empty() || surveys_[*index].line != row.line;
+            if (line_start) point.code[0] = kLineStartMark;
+            if (index) step = surveys_[*index].stretches.Measure(row.lat, row.lon, line_start);
+            if (step.tenths > kMaxStretchTenths)
+                throw BadRow{"the position lies " + std::to_string(std::llround(step.miles)) +
+                             " nautical miles from the one before (a stretch holds at most 3276.7)"};
+            point.stretch = static_cast<std::int16_t>(step.tenths);
         }
         if (!index) {
             if (!gathering()) throw InputError(file + ": the input changed while it was read");
@@ -308,38 +353,93 @@ private:
         if (gathering()) count_row(survey, row);
         if (!row.has_position) return;
         for (int c = 0; c < kComponents; ++c) point.code[1 + c] = row.observed[c] ? '2' : '0';
-        survey.has_point = true;
-        survey.lat = row.lat;
-        survey.lon = row.lon;
+        survey.stretches.Take(row.lat, row.lon, step);
         if (survey.line != row.line) survey.line = row.line;
-        if (gathering())
-            count_point(survey, point, row);
+        if (options_.thin_miles > 0.0)
+            thin(*index, point, point.code[0] == kLineStartMark, step.miles);
         else
-            writer_->Put(*index, point);
+            emit(*index, point);
     }
 
-    static void count_row(SurveyTrack& survey, const Row& row) {
+    // A point goes into the inventory: counted in the first pass, written in the second.
+    void emit(std::size_t index, const builder::PointInput& point) {
+        if (gathering())
+            count_point(surveys_[index], point);
+        else
+            writer_->Put(index, point);
+    }
+
+    static bool SameComponents(const builder::PointInput& a, const builder::PointInput& b) {
+        return std::equal(a.code.begin() + 1, a.code.end(), b.code.begin() + 1);
+    }
+
+    // Thinning keeps a point when the track has gone thin_miles since the last point kept, at the
+    // start and the end of a line, and as the last point before the observed components change;
+    // a point left out hands its stretch on to the next one kept, which so carries the summed
+    // stretch of points that all observed what it did. Each survey holds back its latest point
+    // until the next one shows whether it must be kept.
+    void thin(std::size_t index, builder::PointInput point, bool line_start, double miles) {
+        SurveyTrack& survey = surveys_[index];
+        if (line_start) {
+            flush(index);
+            emit(index, point);
+            survey.miles_since_kept = 0.0;
+            return;
+        }
+        if (survey.held && !SameComponents(*survey.held, point)) {
+            flush(index);
+            survey.miles_since_kept = 0.0;
+        }
+        if (survey.held) {
+            const std::int64_t tenths = std::int64_t{point.stretch} + survey.held->stretch;
+            if (tenths > kMaxStretchTenths)
+                throw InputError("survey " + survey.name + ": thinning sums a stretch longer than 3276.7 nautical miles");
+            point.stretch = static_cast<std::int16_t>(tenths);
+            survey.held.reset();
+        }
+        survey.miles_since_kept += miles;
+        if (survey.miles_since_kept >= options_.thin_miles) {
+            emit(index, point);
+            survey.miles_since_kept = 0.0;
+        } else {
+            survey.held = point;
+        }
+    }
+
+    void flush(std::size_t index) {
+        SurveyTrack& survey = surveys_[index];
+        if (!survey.held) return;
+        emit(index, *survey.held);
+        survey.held.reset();
+    }
+
+    void flush_all() {
+        for (std::size_t i = 0; i < surveys_.size(); ++i) flush(i);
+    }
+
+    void count_row(SurveyTrack& survey, const Row& row) const {
         ++survey.rows;
+        if (row.has_position) ++survey.positioned_rows;
+        if (row.has_position)
+            for (int c = 0; c < kComponents; ++c)
+                if (row.observed[c]) ++survey.component_records[c];
         if (row.year == 0) return;
         const bool first_dated = survey.dated_rows++ == 0;
         survey.first_year = first_dated ? row.year : std::min(survey.first_year, row.year);
         survey.last_year = first_dated ? row.year : std::max(survey.last_year, row.year);
     }
 
-    static void count_point(SurveyTrack& survey, const builder::PointInput& point, const Row& row) {
+    static void count_point(SurveyTrack& survey, const builder::PointInput& point) {
         survey.extent.Add(point);
         survey.tenths += point.stretch;
-        for (int c = 0; c < kComponents; ++c) {
-            if (!row.observed[c]) continue;
-            ++survey.component_records[c];
-            survey.component_tenths[c] += point.stretch;
-        }
+        for (int c = 0; c < kComponents; ++c)
+            if (point.code[1 + c] == '2') survey.component_tenths[c] += point.stretch;
     }
 
     builder::SurveyInput fields_of(std::size_t index, const SurveyTrack& survey) const {
         builder::SurveyInput fields;
         fields.keld = fixed::A(options_.project_code, 4) + fixed::I(static_cast<std::int64_t>(index + 1), 4, 4);
-        fields.survey_id = survey.name.substr(0, 8);
+        fields.survey_id = survey.id;
         fields.date_added = options_.date_added;
         fields.availability = std::string(kComponents, '0');
         for (int c = 0; c < kComponents; ++c)
@@ -372,20 +472,56 @@ private:
     Family family_;
     const ImportOptions& options_;
     std::ostream& notes_;
+    std::string stdin_copy_;
     ColumnNames columns_;
     std::map<std::string, HeaderRecord> headers_;  // of the file being read
     std::vector<SurveyTrack> surveys_;
     std::unordered_map<std::string, std::size_t> index_;
+    std::map<std::string, std::string> ids_;  // identifier -> name
     std::size_t last_ = 0;
     std::size_t skipped_ = 0;
     builder::InventoryStreamWriter* writer_ = nullptr;
 };
 
+// What standard input gives, copied once into a file that is removed again.
+class StdinCopy {
+public:
+    StdinCopy() = default;
+    StdinCopy(const StdinCopy&) = delete;
+    StdinCopy& operator=(const StdinCopy&) = delete;
+    ~StdinCopy() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+
+    const std::string& path(const std::string& folder) {
+        if (!path_.empty()) return path_;
+        path_ = (folder.empty() ? std::string(".") : folder) + "/.import_tracks-stdin";
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        std::vector<char> buffer(1 << 16);
+        while (std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || std::cin.gcount() > 0)
+            out.write(buffer.data(), std::cin.gcount());
+        if (std::cin.bad()) throw InputError("cannot read standard input");
+        out.close();
+        if (!out) throw InputError("cannot write " + path_);
+        return path_;
+    }
+    std::string made() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 void CheckOptions(const ImportOptions& options, const ColumnNames& columns, Family family) {
     if (options.format == TrackFormat::Mgd77t && family != Family::Trk)
         throw InputError("MGD77T cruises go into a \"trk\" inventory: the data base code must begin with \"trk\"");
-    if (columns.survey.empty() || columns.lat.empty() || columns.lon.empty())
-        throw InputError("the survey, latitude and longitude columns must be named");
+    if ((columns.survey.empty() && options.survey_name.empty()) || columns.lat.empty() || columns.lon.empty())
+        throw InputError("the survey (or --survey-name), latitude and longitude columns must be named");
+    if (!options.survey_name.empty() && options.format == TrackFormat::Mgd77t)
+        throw InputError("--survey-name is for delimited text: an MGD77T record names its cruise");
+    if (!options.survey_name.empty() && !columns.survey.empty())
+        throw InputError("--survey and --survey-name exclude each other");
+    if (!(options.thin_miles >= 0.0 && options.thin_miles <= 1000.0))
+        throw InputError("--thin takes 0 to 1000 nautical miles");
     for (const auto& [component, name] : columns.components)
         if (component < 1 || component > kComponents)
             throw InputError("component " + std::to_string(component) + " of column '" + name + "' is not 1 to 5");
@@ -415,7 +551,13 @@ ImportSummary ImportTracks(const std::vector<std::string>& files, const std::str
     CheckOptions(options, options.format == TrackFormat::Mgd77t ? Mgd77tColumns() : options.columns, family);
     if (files.empty()) throw InputError("no track file given");
 
-    Importer importer(files, family, options, notes);
+    // Standard input ("-") is read twice like every input: it is kept in a file of the output
+    // folder meanwhile, removed at the end.
+    std::vector<std::string> paths = files;
+    StdinCopy copy;
+    for (std::string& path : paths)
+        if (path == "-") path = copy.path(folder);
+    Importer importer(paths, family, options, notes, copy.made());
     importer.gather();
     const auto fields = importer.survey_fields();
 

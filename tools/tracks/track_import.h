@@ -37,6 +37,13 @@ struct ImportOptions {
     char delimiter = 0;                       // 0: tab, semicolon or comma, guessed from the header line
     std::vector<std::string> missing_values;  // field values that mean "no value", besides the empty field
     bool skip_bad = false;                    // count and skip bad rows instead of stopping
+    std::string survey_name;  // the survey of every row, for a file without a survey column
+    bool short_ids = false;   // names longer than 8 characters get unique identifiers of their own
+    // A component column with 0 in it: observed (any value counts) or not (only other numbers).
+    bool observed_nonzero = false;
+    // Keep a point only when the track has gone this many nautical miles since the last point kept
+    // (and at a line's ends and before the observed components change); 0 keeps every point.
+    double thin_miles = 0.0;
     std::string project_code = "IMPT";        // first four characters of every KELD number
     std::string project_name = "Imported tracks";
     std::int32_t date_added = 0;  // YYYYMMDD
@@ -48,6 +55,7 @@ struct ImportSummary {
     std::size_t surveys = 0;
     std::size_t points = 0;
     std::size_t rows = 0;          // data rows read, with or without a position
+    std::size_t unpositioned = 0;  // of them, rows without a position (no track point)
     std::size_t skipped_rows = 0;  // bad rows skipped under skip_bad
     builder::BuiltFiles files;
 };

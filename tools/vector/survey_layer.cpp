@@ -8,6 +8,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <cmath>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -26,7 +27,7 @@ using results_tools::SelectedSurveys;
 
 struct Attribute {
     std::string name;
-    std::variant<std::string, std::int64_t> value;
+    std::variant<std::string, std::int64_t, double> value;
 };
 
 // Fixed-width text without the blanks that pad it.
@@ -58,6 +59,11 @@ std::vector<Attribute> Attributes(const SelectedSurveys& selected, const Selecte
     fields.push_back({"first_year", survey.first_year});
     fields.push_back({"last_year", survey.last_year});
     fields.push_back({"track_miles", survey.track_miles});
+    // What the search measured inside its polygons, apart from the whole survey's miles.
+    const auto tenths = [](float miles) { return std::round(static_cast<double>(miles) * 10.0) / 10.0; };
+    fields.push_back({"inside_miles_navigation", tenths(survey.inside_miles[0])});
+    for (std::size_t c = 0; c < components.size(); ++c)
+        fields.push_back({"inside_miles_" + std::string(components[c]), tenths(survey.inside_miles[c + 1])});
     if (selected.family == Family::Trk) {
         for (std::size_t c = 0; c < components.size(); ++c) {
             fields.push_back({"records_" + std::string(components[c]), survey.component_records[c]});
@@ -67,17 +73,17 @@ std::vector<Attribute> Attributes(const SelectedSurveys& selected, const Selecte
     return fields;
 }
 
-std::unique_ptr<OGRGeometry> TrackGeometry(const std::vector<results_tools::LonLat>& track) {
-    const auto parts = results_tools::SplitAtDateLine(track);
-    if (parts.empty()) return nullptr;
-    const auto line_of = [](const std::vector<results_tools::LonLat>& part) {
-        auto line = std::make_unique<OGRLineString>();
-        for (const auto& point : part) line->addPoint(point.lon, point.lat);
-        return line;
-    };
-    if (parts.size() == 1) return line_of(parts.front());
+// One part per flight line, each split again where it crosses the 180-degree meridian.
+std::unique_ptr<OGRGeometry> TrackGeometry(const SelectedSurvey& survey) {
     auto lines = std::make_unique<OGRMultiLineString>();
-    for (const auto& part : parts) lines->addGeometryDirectly(line_of(part).release());
+    for (const auto& flight_line : results_tools::TrackLines(survey.track, survey.line_starts)) {
+        for (const auto& part : results_tools::SplitAtDateLine(flight_line)) {
+            auto line = std::make_unique<OGRLineString>();
+            for (const auto& point : part) line->addPoint(point.lon, point.lat);
+            lines->addGeometryDirectly(line.release());
+        }
+    }
+    if (lines->IsEmpty()) return nullptr;
     return lines;
 }
 
@@ -87,8 +93,9 @@ public:
 
     void define(const std::vector<Attribute>& fields) {
         for (const Attribute& field : fields) {
-            OGRFieldDefn definition(field.name.c_str(),
-                                    std::holds_alternative<std::string>(field.value) ? OFTString : OFTInteger);
+            OGRFieldDefn definition(field.name.c_str(), std::holds_alternative<std::string>(field.value)    ? OFTString
+                                                        : std::holds_alternative<double>(field.value) ? OFTReal
+                                                                                                      : OFTInteger);
             if (layer_.CreateField(&definition) != OGRERR_NONE) fail("cannot add the field " + field.name);
         }
     }
@@ -98,6 +105,8 @@ public:
         for (const Attribute& field : fields) {
             if (const auto* text = std::get_if<std::string>(&field.value))
                 feature->SetField(field.name.c_str(), text->c_str());
+            else if (const auto* real = std::get_if<double>(&field.value))
+                feature->SetField(field.name.c_str(), *real);
             else
                 feature->SetField(field.name.c_str(), static_cast<GIntBig>(std::get<std::int64_t>(field.value)));
         }
@@ -136,12 +145,12 @@ void WriteSurveyLayer(const std::string& path, VectorFormat format, const Select
     wgs84.importFromEPSG(4326);
     wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     const std::string key = Trimmed(selected.header.search_key);
-    OGRLayer* layer = dataset->CreateLayer(key.empty() ? "surveys" : key.c_str(), &wgs84, wkbUnknown, nullptr);
+    OGRLayer* layer = dataset->CreateLayer(key.empty() ? "surveys" : key.c_str(), &wgs84, wkbMultiLineString, nullptr);
     if (!layer) throw InputError("cannot create a layer in " + path + LastGdalError());
     LayerWriter writer(path, *layer);
     writer.define(Attributes(selected, SelectedSurvey{}));
     for (const SelectedSurvey& survey : selected.surveys) {
-        auto geometry = TrackGeometry(survey.track);
+        auto geometry = TrackGeometry(survey);
         if (!geometry)
             notes << path << ": " << Trimmed(survey.record.keld) << " has fewer than two track points in records "
                   << survey.record.first_record << " to " << survey.record.last_record << ": no geometry\n";

@@ -7,11 +7,15 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
 #include "magscan/format/fixed_format.h"
 #include "tools/vector/gdal_session.h"
+#include "tools/vector/ring_distance.h"
 
 namespace vector_tools {
 namespace {
@@ -105,7 +109,7 @@ OGRPolygon PolygonOf(const Ring& ring) {
 
 class LayerReader {
 public:
-    LayerReader(OGRLayer& layer, const ReadOptions& options, std::ostream& notes, std::vector<Ring>& rings)
+    LayerReader(OGRLayer& layer, const ReadOptions& options, std::ostream& notes, std::vector<SourceRing>& rings)
         : layer_(layer), options_(options), notes_(notes), rings_(rings) {
         wgs84_.importFromEPSG(4326);
         wgs84_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -144,21 +148,21 @@ private:
         const OGRLinearRing* outer = polygon.getExteriorRing();
         if (!outer || outer->getNumPoints() == 0) return;
         const std::size_t number = rings_.size() + 1;
+        const std::string source = "layer " + name() + ", feature " + std::to_string(feature);
         if (const int holes = polygon.getNumInteriorRings(); holes > 0) {
-            const std::string where = "polygon " + std::to_string(number) + " (layer " + name() + ", feature " +
-                                      std::to_string(feature) + ") has " + std::to_string(holes) + " hole" +
-                                      (holes > 1 ? "s" : "");
+            const std::string where = "polygon " + std::to_string(number) + " (" + source + ") has " +
+                                      std::to_string(holes) + " hole" + (holes > 1 ? "s" : "");
             if (!options_.drop_holes)
                 throw InputError(where + "; holes are not supported (--drop-holes leaves them out)");
             notes_ << where << ", left out: holes are not supported\n";
         }
-        rings_.push_back(RingOf(*outer));
+        rings_.push_back({RingOf(*outer), source});
     }
 
     OGRLayer& layer_;
     const ReadOptions& options_;
     std::ostream& notes_;
-    std::vector<Ring>& rings_;
+    std::vector<SourceRing>& rings_;
     OGRSpatialReference wgs84_;
     std::unique_ptr<OGRCoordinateTransformation> transform_;
 };
@@ -166,9 +170,15 @@ private:
 }  // namespace
 
 std::vector<Ring> ReadPolygonRings(const std::string& path, const ReadOptions& options, std::ostream& notes) {
+    std::vector<Ring> rings;
+    for (auto& ring : ReadSourceRings(path, options, notes)) rings.push_back(std::move(ring.ring));
+    return rings;
+}
+
+std::vector<SourceRing> ReadSourceRings(const std::string& path, const ReadOptions& options, std::ostream& notes) {
     const QuietGdal quiet;
     GDALDatasetUniquePtr dataset = OpenVectorFile(path);
-    std::vector<Ring> rings;
+    std::vector<SourceRing> rings;
     bool layer_found = false;
     for (OGRLayer* layer : dataset->GetLayers()) {
         if (!options.layer.empty() && options.layer != layer->GetName()) continue;
@@ -180,7 +190,11 @@ std::vector<Ring> ReadPolygonRings(const std::string& path, const ReadOptions& o
     return rings;
 }
 
-Simplification SimplifyToFit(const Ring& ring, std::size_t max_vertices) {
+namespace {
+
+// The smallest tolerance found that leaves at most max_vertices vertices: grown from `start` until
+// the ring fits, then, when `narrow`, narrowed down to within 2 % between the last two tries.
+Simplification SearchTolerance(const Ring& ring, std::size_t max_vertices, double start, double growth, bool narrow) {
     const OGRPolygon polygon = PolygonOf(ring);
     const auto simplified = [&](double tolerance) -> std::optional<Ring> {
         OwnedGeometry result(polygon.SimplifyPreserveTopology(tolerance));
@@ -192,15 +206,14 @@ Simplification SimplifyToFit(const Ring& ring, std::size_t max_vertices) {
         if (vertices.size() > max_vertices) return std::nullopt;
         return vertices;
     };
-    // Double the tolerance until the ring fits, then narrow it down between the last two tries.
-    double too_small = 0.0, enough = 1e-6;
+    double too_small = 0.0, enough = start;
     std::optional<Ring> best;
     while (!(best = simplified(enough))) {
         too_small = enough;
-        enough *= 2.0;
+        enough *= growth;
         if (enough > 360.0) throw InputError("the polygon cannot be simplified to " + std::to_string(max_vertices) + " vertices");
     }
-    for (int step = 0; step < 30; ++step) {
+    while (narrow && enough - too_small > 0.02 * enough) {
         const double middle = (too_small + enough) / 2.0;
         if (auto fits = simplified(middle)) {
             enough = middle;
@@ -212,28 +225,179 @@ Simplification SimplifyToFit(const Ring& ring, std::size_t max_vertices) {
     return {std::move(*best), enough};
 }
 
-std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<Ring>& rings, std::ostream& notes) {
+// Rings with more vertices than this many times the goal are thinned once first.
+constexpr std::size_t kThinningFactor = 8;
+constexpr double kFirstTolerance = 1e-6;
+
+double SegmentDistance(const LonLat& p, const LonLat& a, const LonLat& b) {
+    const double dx = b.lon - a.lon, dy = b.lat - a.lat;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((p.lon - a.lon) * dx + (p.lat - a.lat) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.lon - a.lon - t * dx, p.lat - a.lat - t * dy);
+}
+
+// A tolerance at which Douglas-Peucker keeps about `keep` vertices of the ring: each vertex's
+// weight is the distance at which the algorithm would take it (no more than its parent's), and the
+// keep-th largest weight is the answer. One pass, without the topology checks that make every
+// try of the simplifier that keeps the polygon valid cost as much as a pass over all vertices.
+double ToleranceKeeping(const Ring& ring, std::size_t keep) {
+    const std::size_t n = ring.size();
+    if (n <= keep) return kFirstTolerance;
+    std::vector<double> weight(n, 0.0);
+    std::size_t far = 0;
+    double farthest = -1.0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const double d = std::hypot(ring[i].lon - ring[0].lon, ring[i].lat - ring[0].lat);
+        if (d > farthest) farthest = d, far = i;
+    }
+    weight[0] = weight[far] = std::numeric_limits<double>::max();
+    struct Span {
+        std::size_t from, to;  // to may be n: vertex 0 again
+        double limit;
+    };
+    std::vector<Span> spans = {{0, far, farthest}, {far, n, farthest}};
+    while (!spans.empty()) {
+        const Span span = spans.back();
+        spans.pop_back();
+        if (span.to - span.from < 2) continue;
+        const LonLat& a = ring[span.from];
+        const LonLat& b = ring[span.to % n];
+        std::size_t pick = span.from + 1;
+        double largest = -1.0;
+        for (std::size_t i = span.from + 1; i < span.to; ++i)
+            if (const double d = SegmentDistance(ring[i], a, b); d > largest) largest = d, pick = i;
+        const double w = std::min(largest, span.limit);
+        weight[pick] = w;
+        spans.push_back({span.from, pick, w});
+        spans.push_back({pick, span.to, w});
+    }
+    std::nth_element(weight.begin(), weight.begin() + static_cast<std::ptrdiff_t>(keep), weight.end(), std::greater<>());
+    return std::max(weight[keep], kFirstTolerance);
+}
+
+}  // namespace
+
+Simplification SimplifyToFit(const Ring& ring, std::size_t max_vertices) {
+    if (ring.size() <= kThinningFactor * max_vertices)
+        return SearchTolerance(ring, max_vertices, kFirstTolerance, 2.0, true);
+    // Every try on a large ring costs a pass over all its vertices: the search runs on the ring
+    // thinned with the tolerance that first brings it to a few times the goal, and what it then
+    // leaves out lies within the sum of the two tolerances.
+    const double first = ToleranceKeeping(ring, kThinningFactor * max_vertices);
+    const Simplification thinned = SearchTolerance(ring, kThinningFactor * max_vertices, first, 2.0, false);
+    Simplification result = SearchTolerance(thinned.ring, max_vertices, thinned.tolerance, 2.0, true);
+    result.tolerance += thinned.tolerance;
+    return result;
+}
+namespace {
+
+std::string Shown(double value, int decimals) {
+    const std::string field = fixed::F(value, 16, decimals);
+    return field.substr(field.find_first_not_of(' '));
+}
+
+std::string Place(const LonLat& place) { return Shown(place.lat, 4) + " " + Shown(place.lon, 4); }
+
+// The outer rings of the valid polygons GEOS makes of a ring that crosses itself.
+std::vector<Ring> MadeValid(const Ring& ring) {
+    const OGRPolygon polygon = PolygonOf(ring);
+    OwnedGeometry valid(polygon.MakeValid());
+    if (!valid) throw InputError("GEOS cannot make the polygon valid" + LastGdalError());
+    std::vector<PolygonPart> parts;
+    int others = 0;
+    CollectPolygons(*valid, parts, others);
+    std::vector<Ring> rings;
+    for (const auto& part : parts) {
+        const OGRLinearRing* outer = part->getExteriorRing();
+        if (!outer || outer->getNumPoints() < 4) continue;
+        Ring vertices = RingOf(*outer);
+        vertices.pop_back();
+        rings.push_back(std::move(vertices));
+    }
+    return rings;
+}
+
+class PolygonWriter {
+public:
+    PolygonWriter(const ConvertOptions& options, std::ostream& notes) : options_(options), notes_(notes) {}
+
+    void add(const SourceRing& source) {
+        const std::size_t number = polygons_.size() + 1;
+        const std::string name = "polygon " + std::to_string(number) + (source.source.empty() ? "" : " (" + source.source + ")");
+        criteria_tool::CriteriaPolygon polygon = criteria_tool::CriteriaFormOf(source.ring, number);
+        bool simplified = false;
+        if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon)) {
+            const std::size_t before = polygon.vertices.size();
+            const auto simple = SimplifyToFit(source.ring, criteria_tool::MaxVertices(polygon));
+            polygon = criteria_tool::CriteriaFormOf(simple.ring, number);
+            if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon))
+                throw InputError(name + " cannot be simplified to " + std::to_string(criteria_tool::MaxVertices(polygon)) +
+                                 " vertices");
+            notes_ << "polygon " << number << ": " << before << " vertices simplified to " << polygon.vertices.size()
+                   << " within a tolerance of " << Shown(simple.tolerance, 6) << " degrees\n";
+            simplified = true;
+        }
+        const auto crossing = criteria_tool::SelfCrossing(polygon.vertices);
+        if (!crossing) return keep(std::move(polygon), source.ring, false);
+        const std::string where = name + " crosses itself at " + Place(*crossing) +
+                                  (simplified ? " as simplified" : " on the 0.001-degree grid");
+        if (!options_.make_valid) throw InputError(where + " (--make-valid repairs it)");
+        std::vector<criteria_tool::CriteriaPolygon> repaired;
+        for (const Ring& ring : MadeValid(polygon.vertices)) {
+            try {
+                auto part = criteria_tool::CriteriaFormOf(ring, number + repaired.size());
+                if (!criteria_tool::SelfCrossing(part.vertices)) repaired.push_back(std::move(part));
+            } catch (const InputError&) {
+                // A sliver that vanishes on the grid.
+            }
+        }
+        if (repaired.empty()) throw InputError(where + "; no valid polygon is left of it");
+        notes_ << where << "; made valid: " << repaired.size() << (repaired.size() == 1 ? " polygon" : " polygons") << " of";
+        for (std::size_t i = 0; i < repaired.size(); ++i)
+            notes_ << (i ? ", " : " ") << repaired[i].vertices.size();
+        notes_ << " vertices\n";
+        for (auto& part : repaired) keep(std::move(part), source.ring, true);
+    }
+
+    std::vector<criteria_tool::CriteriaPolygon> polygons() && { return std::move(polygons_); }
+
+private:
+    // A piece of a polygon made valid is measured only from its own vertices to the outline drawn.
+    void keep(criteria_tool::CriteriaPolygon polygon, const Ring& drawn, bool piece) {
+        if (polygons_.size() == criteria_tool::kMaxPolygons)
+            throw InputError("more than " + std::to_string(criteria_tool::kMaxPolygons) +
+                             " polygons; a criteria file holds no more");
+        // The drawn ring moved by whole turns next to the written one, which may lie in 0..360.
+        Ring moved = drawn;
+        const double middle = polygon.vertices.front().lon;
+        for (LonLat& vertex : moved) vertex.lon += 360.0 * std::round((middle - vertex.lon) / 360.0);
+        const double distance = piece ? DistanceFrom(polygon.vertices, moved) : RingDistance(polygon.vertices, moved);
+        notes_ << "polygon " << polygons_.size() + 1 << ": written within " << Shown(distance, 4)
+               << " degrees of the outline drawn\n";
+        polygons_.push_back(std::move(polygon));
+    }
+
+    const ConvertOptions& options_;
+    std::ostream& notes_;
+    std::vector<criteria_tool::CriteriaPolygon> polygons_;
+};
+
+}  // namespace
+
+std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<SourceRing>& rings,
+                                                             const ConvertOptions& options, std::ostream& notes) {
     if (rings.size() > criteria_tool::kMaxPolygons)
         throw InputError("the file holds " + std::to_string(rings.size()) + " polygons; a criteria file holds " +
                          std::to_string(criteria_tool::kMaxPolygons));
-    std::vector<criteria_tool::CriteriaPolygon> polygons;
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        const std::size_t number = i + 1;
-        criteria_tool::CriteriaPolygon polygon = criteria_tool::CriteriaFormOf(rings[i], number);
-        if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon)) {
-            const std::size_t before = polygon.vertices.size();
-            const auto simple = SimplifyToFit(polygon.vertices, criteria_tool::MaxVertices(polygon));
-            polygon = criteria_tool::CriteriaFormOf(simple.ring, number);
-            if (polygon.vertices.size() > criteria_tool::MaxVertices(polygon))
-                throw InputError("polygon " + std::to_string(number) + " cannot be simplified to " +
-                                 std::to_string(criteria_tool::MaxVertices(polygon)) + " vertices");
-            const std::string tolerance = fixed::F(simple.tolerance, 14, 6);
-            notes << "polygon " << number << ": " << before << " vertices simplified to " << polygon.vertices.size()
-                  << " within a tolerance of " << tolerance.substr(tolerance.find_first_not_of(' ')) << " degrees\n";
-        }
-        polygons.push_back(std::move(polygon));
-    }
-    return polygons;
+    PolygonWriter writer(options, notes);
+    for (const SourceRing& ring : rings) writer.add(ring);
+    return std::move(writer).polygons();
+}
+
+std::vector<criteria_tool::CriteriaPolygon> CriteriaPolygons(const std::vector<Ring>& rings, std::ostream& notes) {
+    std::vector<SourceRing> sources;
+    for (const Ring& ring : rings) sources.push_back({ring, ""});
+    return CriteriaPolygons(sources, ConvertOptions{}, notes);
 }
 
 }  // namespace vector_tools

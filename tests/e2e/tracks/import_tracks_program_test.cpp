@@ -1,6 +1,8 @@
 // import_tracks as users run it, and a search on what it imported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/program_runner.h"
 
 namespace {
@@ -18,8 +20,8 @@ std::string LineOf(const std::string& text, const std::string& keld) {
 }
 
 // Expected values from tests/tools/mgd77t_expected.py, which measures the polygon's mileages
-// from the raw files with the search's rule: EW9704 crosses it for 552 nautical miles, all with
-// bathymetry, 513 of them with gravity and none with magnetics, between records 5571 and 8471;
+// from the raw files with the search's rule: EW9704 crosses it for 494 nautical miles, all with
+// bathymetry, 459 of them with gravity and none with magnetics, between records 5571 and 8471;
 // 78123006 lies in the Pacific, far from it.
 TEST(ImportTracksProgram, ShippedCruisesThenASearchAroundAStretchOfOne) {
     TempFolder folder;
@@ -39,7 +41,7 @@ TEST(ImportTracksProgram, ShippedCruisesThenASearchAroundAStretchOfOne) {
     const auto search = e2e::Run(folder, "magscan", {"trk001", "STRETCH", "inv", "work"});
     EXPECT_EQ(read_file(folder / "work/STRETCH/SEARCH.FIN").substr(0, 6), "END   ");
     const std::string list = read_file(folder / "work/STRETCH/STRETCH.lsl");
-    EXPECT_EQ(LineOf(list, "IMPT0001"), "IMPT0001 EW9704        552      552        0      513        0       0      5075");
+    EXPECT_EQ(LineOf(list, "IMPT0001"), "IMPT0001 EW9704        494      494        0      459        0       0      4666");
     EXPECT_EQ(LineOf(list, "IMPT0002"), "");
     const std::string results = read_file(folder / "work/STRETCH.mgn");
     EXPECT_EQ(LineOf(results, "IMPT0001").substr(0, 80),
@@ -68,6 +70,28 @@ TEST(ImportTracksProgram, DelimitedTextWithBadRowsSkipped) {
     EXPECT_EQ(skipped.window,
               "wrote inv/aro1  .inv (surveys: 1, points: 2, rows: 2, records: 95) and inv/aro1  .cod\n"
               "skipped 1 bad rows\n");
+}
+
+// Standard input as "-", a file without a survey column named by --survey-name, a row without a
+// position counted, and a bad row named as standard input's.
+TEST(ImportTracksProgram, StandardInputAndSurveyName) {
+    TempFolder folder;
+    folder.make_folder("inv");
+    const std::vector<std::string> args = {"--format", "csv", "--survey-name", "PIPED", "--lat", "Y", "--lon", "X",
+                                           "inv", "aro1", "-"};
+    e2e::RunInput input;
+    input.typed = "Y,X\n60.0,5.0\n,\n60.1,5.0\n";
+    const auto piped = e2e::Run(folder, "import_tracks", args, input);
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_EQ(piped.window, "wrote inv/aro1  .inv (surveys: 1, points: 2, rows: 3, records: 95) and inv/aro1  .cod\n"
+                            "1 rows without a position: records, but no track points\n");
+    EXPECT_NE(read_file(folder / "inv/aro1  .inv").find("PIPED   "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "inv/.import_tracks-stdin"));
+
+    input.typed = "Y,X\n60.0,five\n";
+    const auto bad = e2e::Run(folder, "import_tracks", args, input);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.errors, "import_tracks: stdin:2: longitude 'five' is not a number\n");
 }
 
 TEST(ImportTracksProgram, HelpAndUnusableCommandLines) {

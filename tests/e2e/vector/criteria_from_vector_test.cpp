@@ -3,6 +3,7 @@
 // search writes to its results file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <regex>
@@ -60,6 +61,23 @@ std::vector<Polygon> PolygonRecords(const std::string& results) {
         polygons.back().vertices.push_back({std::stod(line.substr(0, 7)), std::stod(line.substr(7, 8))});
     }
     return polygons;
+}
+
+// The largest distance from a vertex of `from` to the edges of the ring `to`, in degrees as a plane.
+double DirectedDistance(const std::vector<Vertex>& from, const std::vector<Vertex>& to) {
+    double largest = 0.0;
+    for (const Vertex& p : from) {
+        double nearest = 1e9;
+        for (std::size_t i = 0; i < to.size(); ++i) {
+            const Vertex& a = to[i];
+            const Vertex& b = to[(i + 1) % to.size()];
+            const double dx = b.lon - a.lon, dy = b.lat - a.lat;
+            const double t = std::clamp(((p.lon - a.lon) * dx + (p.lat - a.lat) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(p.lon - a.lon - t * dx, p.lat - a.lat - t * dy));
+        }
+        largest = std::max(largest, nearest);
+    }
+    return largest;
 }
 
 // The same ring, starting anywhere and running either way, to the results file's 3 decimals.
@@ -180,7 +198,8 @@ TEST_F(CriteriaFromVector, TooManyVerticesAreSimplifiedWithinAShownTolerance) {
     const auto polygons = RoundTrip("circle.geojson");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(converted.errors, match,
-                                 std::regex(R"(polygon 1: 1500 vertices simplified to (\d+) within a tolerance of ([0-9.]+) degrees\n)")))
+                                 std::regex(R"(polygon 1: 1500 vertices simplified to (\d+) within a tolerance of ([0-9.]+) degrees\n)"
+                                            R"(polygon 1: written within ([0-9.]+) degrees of the outline drawn\n)")))
         << converted.errors;
     const std::size_t kept = std::stoul(match[1]);
     const double tolerance = std::stod(match[2]);
@@ -192,6 +211,70 @@ TEST_F(CriteriaFromVector, TooManyVerticesAreSimplifiedWithinAShownTolerance) {
     EXPECT_EQ(polygons[0].vertices.size(), kept);
     for (const auto& v : polygons[0].vertices)  // every kept vertex lies on the circle
         EXPECT_NEAR(std::hypot(v.lat - 40, v.lon - 10), 5.0, 0.001);
+    // The distance shown against one worked out here, vertex by edge both ways.
+    const double shown = std::stod(match[3]);
+    EXPECT_NEAR(shown, std::max(DirectedDistance(circle, polygons[0].vertices), DirectedDistance(polygons[0].vertices, circle)),
+                0.00006);
+    EXPECT_LE(shown, tolerance + 0.0008);
+}
+
+// Vertices 5 decimals apart from a level line, as simplified coastlines hold them: written on the
+// 0.001-degree grid, no edge is left that the point test would skip, and the search warns of none.
+TEST_F(CriteriaFromVector, NoNearlyFlatEdgesAreWritten) {
+    const std::vector<Vertex> coast = {{50.00012, -6}, {50.00041, -4.5}, {50.00019, -3}, {50.0004, 0},
+                                       {52.00031, 0},  {52.00002, -3},   {52.00033, -6}};
+    folder.write("coast.geojson", Collection({Feature(R"({"type":"Polygon","coordinates":[)" + Ring(coast) + "]}")}));
+    const auto polygons = RoundTrip("coast.geojson");
+    ASSERT_EQ(polygons.size(), 1u);
+    const auto& written = polygons[0].vertices;
+    ASSERT_EQ(written.size(), 7u);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const double rise = std::abs(written[i].lat - written[(i + 1) % written.size()].lat);
+        EXPECT_TRUE(rise == 0.0 || rise > 0.0009) << i << ": " << rise;
+    }
+    for (const std::string& line : {std::string("50.000 -6.000"), std::string("52.000 0.000")})
+        EXPECT_NE(converted.window.find("\n" + line + "\n"), std::string::npos) << converted.window;
+    const auto search = e2e::Run(folder, "magscan", {"aro001", "AREA1", "inv", "work"});
+    EXPECT_EQ(search.errors.find("warning"), std::string::npos) << search.errors;
+    // The same vertices as drawn give the search's warnings.
+    std::string drawn = " KEY\nAREA1\n+POLY\n";
+    for (const Vertex& v : coast) drawn += std::to_string(v.lat) + " " + std::to_string(v.lon) + "\n";
+    folder.write("work/AREA1.cri", drawn + "99 0\n99 0\n END\n");
+    const auto warned = e2e::Run(folder, "magscan", {"aro001", "AREA1", "inv", "work"});
+    EXPECT_NE(warned.errors.find("magscan: warning: criteria file work/AREA1.cri line 4: polygon 1: the edge from "
+                                 "50.0001 -6.0000 to 50.0004 -4.5000 rises 0.0005 degree or less"),
+              std::string::npos)
+        << warned.errors;
+}
+
+// A bow-tie, and a thin polygon whose fourth vertex falls onto its first edge on the grid: both are
+// refused with the place where they cross themselves, and --make-valid repairs them.
+TEST_F(CriteriaFromVector, PolygonsThatCrossThemselvesAreRefusedOrMadeValid) {
+    folder.write("bowtie.geojson",
+                 Collection({Feature(R"({"type":"Polygon","coordinates":[[[0,0],[1,1],[1,0],[0,1],[0,0]]]})")}));
+    const auto refused = e2e::Run(folder, "criteria_from_vector", {"bowtie.geojson"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "criteria_from_vector: polygon 1 (layer bowtie, feature 0) crosses itself at 0.5000 0.5000 "
+                              "on the 0.001-degree grid (--make-valid repairs it)\n");
+    const auto repaired = RoundTrip("bowtie.geojson", {"--make-valid"});
+    EXPECT_EQ(converted.errors,
+              "polygon 1 (layer bowtie, feature 0) crosses itself at 0.5000 0.5000 on the 0.001-degree grid; made "
+              "valid: 2 polygons of 3, 3 vertices\n"
+              "polygon 1: written within 0.0000 degrees of the outline drawn\n"
+              "polygon 2: written within 0.0000 degrees of the outline drawn\n");
+    // Its two lobes, in either order.
+    const std::vector<Vertex> west_lobe = {{0, 0}, {0.5, 0.5}, {1, 0}}, east_lobe = {{0.5, 0.5}, {1, 1}, {0, 1}};
+    ASSERT_EQ(repaired.size(), 2u);
+    const bool west_first = SameRing(west_lobe, repaired[0].vertices);
+    EXPECT_TRUE(SameRing(west_first ? west_lobe : east_lobe, repaired[0].vertices)) << Text(repaired[0].vertices);
+    EXPECT_TRUE(SameRing(west_first ? east_lobe : west_lobe, repaired[1].vertices)) << Text(repaired[1].vertices);
+
+    folder.write("thin.geojson", Collection({Feature(
+                                     R"({"type":"Polygon","coordinates":[[[0,0],[2,0],[2,0.001],[1.0003,0.0004],[0,0]]]})")}));
+    const auto rounded = e2e::Run(folder, "criteria_from_vector", {"thin.geojson"});
+    EXPECT_EQ(rounded.status, 1);
+    EXPECT_EQ(rounded.errors, "criteria_from_vector: polygon 1 (layer thin, feature 0) crosses itself at 0.0000 1.0000 "
+                              "on the 0.001-degree grid (--make-valid repairs it)\n");
 }
 
 TEST_F(CriteriaFromVector, HolesAndUnreadableFilesAreReported) {
@@ -204,7 +287,8 @@ TEST_F(CriteriaFromVector, HolesAndUnreadableFilesAreReported) {
               "criteria_from_vector: polygon 1 (layer holed, feature 0) has 1 hole; holes are not supported "
               "(--drop-holes leaves them out)\n");
     ExpectPolygons(RoundTrip("holed.geojson", {"--drop-holes"}), {{kNorthSea, false}});
-    EXPECT_EQ(converted.errors, "polygon 1 (layer holed, feature 0) has 1 hole, left out: holes are not supported\n");
+    EXPECT_EQ(converted.errors, "polygon 1 (layer holed, feature 0) has 1 hole, left out: holes are not supported\n"
+                                "polygon 1: written within 0.0000 degrees of the outline drawn\n");
 
     folder.write("lines.geojson", Collection({Feature(R"({"type":"LineString","coordinates":[[0,0],[1,1]]})")}));
     const auto no_polygon = e2e::Run(folder, "criteria_from_vector", {"lines.geojson"});

@@ -91,9 +91,13 @@ TEST_F(ResultsToVector, OneFeaturePerSelectedSurveyWithItsFieldsInBothFormats) {
             {"data_base", "aro001"},   {"data_kind", "INCL"},        {"date_added", "20000101"},
             {"availability", "66000"}, {"first_year", "1990"},       {"last_year", "1990"},
             {"track_miles", "200"},
+            // As the search's lists show CB-90's miles inside the polygons.
+            {"inside_miles_navigation", "130"}, {"inside_miles_total_field", "130"},
+            {"inside_miles_xyz_components", "130"}, {"inside_miles_dhz_components", "0"},
+            {"inside_miles_residual_field", "0"}, {"inside_miles_radiometrics", "0"},
         };
         EXPECT_EQ(crossing.fields, expected) << output;
-        EXPECT_EQ(features[0].geometry, "LINESTRING (0 53,0 55,0 57,0 60,0 62)") << output;
+        EXPECT_EQ(features[0].geometry, "MULTILINESTRING ((0 53,0 55,0 57,0 60,0 62))") << output;
     }
 }
 
@@ -105,7 +109,7 @@ TEST_F(ResultsToVector, TrackRunsFromTheFirstToTheLastSelectedRecord) {
                  "99999999 99999999\n");
     const auto features = Convert("PART1.mgn", "part.geojson");
     ASSERT_EQ(features.size(), 1u);
-    EXPECT_EQ(features[0].geometry, "LINESTRING (0 55,0 57,0 60)");
+    EXPECT_EQ(features[0].geometry, "MULTILINESTRING ((0 55,0 57,0 60))");
     EXPECT_EQ(features[0].fields.at("first_record"), "100");
     EXPECT_EQ(features[0].fields.at("last_record"), "300");
     EXPECT_EQ(features[0].fields.at("data_kind"), "");
@@ -127,7 +131,7 @@ TEST_F(ResultsToVector, ShipTrackFlagsAndComponentMileages) {
                  "99999999 99999999\n");
     const auto features = Convert("TRK1.mgn", "trk1.geojson", "inv/trk001.inv");
     ASSERT_EQ(features.size(), 1u);
-    EXPECT_EQ(features[0].geometry, "LINESTRING (20 10,20 11)");
+    EXPECT_EQ(features[0].geometry, "MULTILINESTRING ((20 10,20 11))");
     const std::map<std::string, std::string> expected = {
         {"flags", "10100000000000000001"}, {"rule_bathymetry", "1"},      {"rule_magnetics", "1"},
         {"rule_gravity", "1"},             {"records_bathymetry", "50"},  {"miles_bathymetry", "120"},
@@ -136,6 +140,39 @@ TEST_F(ResultsToVector, ShipTrackFlagsAndComponentMileages) {
         {"first_year", "1998"},            {"data_base", "trk001"},
     };
     for (const auto& [name, value] : expected) EXPECT_EQ(features[0].fields.at(name), value) << name;
+}
+
+// An airborne survey of three flight lines, the third of one point inside the selection and the
+// last one across the 180-degree meridian: each line is a part of its own, no straight track joins
+// the end of one line to the start of the next, and the layer declares its geometry type. (ogrinfo
+// writes "21.0" where other numbers of a part have decimals.)
+TEST_F(ResultsToVector, FlightLinesArePartsOfTheirOwn) {
+    folder.write("lines.txt",
+                 "PROJECT FL01 Flight lines\n"
+                 "SURVEY FL010001\nIDENT  LINES\nADDED  20000101\nAVAIL  20000\nVOLUME 0101\nFILE   LINES\n"
+                 "YEARS  2000 2000\n"
+                 "POINT  10 20 120000 1\nPOINT  10 21 020000 2\nPOINT  10.1 21 020000 3\n"
+                 "POINT  10.2 21 120000 4\nPOINT  10.2 20 020000 5\n"
+                 "POINT  10.3 22 120000 6\n"
+                 "POINT  11 179.5 120000 7\nPOINT  11 -179.5 020000 8\nEND\n");
+    const auto built = e2e::Run(folder, "inventory_builder", {"lines.txt", "inv", "aro002"});
+    ASSERT_EQ(built.status, 0) << built.errors;
+    folder.write("LINES.mgn",
+                 "Flight lines             LINES     0 100000000000 20260115      aro002\n"
+                 "FL010001 LINES         2      8      1      8 0101                      LINES   100000\n"
+                 "99999999 99999999\n");
+    for (const std::string output : {"lines.geojson", "lines.gpkg"}) {
+        const auto features = Convert("LINES.mgn", output, "inv/aro002.inv");
+        ASSERT_EQ(features.size(), 1u) << output;
+        EXPECT_EQ(features[0].geometry,
+                  "MULTILINESTRING ((20 10,21 10,21.0 10.1),(21.0 10.2,20.0 10.2),(179.5 11.0,180 11),(-180 11,-179.5 11.0))")
+            << output;
+    }
+    const std::string command = "ogrinfo -ro -so " + e2e::Quoted(folder / "lines.gpkg") + " LINES > " +
+                                e2e::Quoted(folder / "summary.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(read_file(folder / "summary.txt").find("Geometry: Multi Line String"), std::string::npos)
+        << read_file(folder / "summary.txt");
 }
 
 TEST_F(ResultsToVector, WrongArgumentsAndInputsAreRefusedNamingTheFile) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "tests/magscan/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
@@ -170,6 +172,23 @@ TEST(MessBox, UnattendedAnswers) {
         platform::AnswerQueue queue(c.list);
         for (const Answer expected : c.answers) EXPECT_EQ(platform::unattended_answer(queue, c.buttons), expected);
     }
+}
+
+// An entry that is no answer word is named on standard error, not taken silently for No.
+TEST(MessBox, UnattendedAnswerThatIsNoWordIsNamed) {
+    std::ostringstream errors;
+    std::streambuf* const before = std::cerr.rdbuf(errors.rdbuf());
+    platform::AnswerQueue queue("JA,YES,OKAY");
+    const Answer first = platform::unattended_answer(queue, Buttons::YesNo);
+    const Answer second = platform::unattended_answer(queue, Buttons::YesNo);
+    const Answer third = platform::unattended_answer(queue, Buttons::OkCancel);
+    std::cerr.rdbuf(before);
+    EXPECT_EQ(first, Answer::No);
+    EXPECT_EQ(second, Answer::Yes);
+    EXPECT_EQ(third, Answer::Ok);
+    EXPECT_EQ(errors.str(),
+              "TALVEN_ANSWERS: 'JA' is not one of YES, NO, OK, CANCEL; the box is answered No\n"
+              "TALVEN_ANSWERS: 'OKAY' is not one of YES, NO, OK, CANCEL; the box is answered OK\n");
 }
 
 }  // namespace

@@ -348,3 +348,76 @@ TEST(ParseCriteria, GroupFlagsOfEveryCharacter) {
     EXPECT_EQ(parsed.criteria().SurveyIdFlag, GroupFlag::Absent);
     EXPECT_EQ(parsed.criteria().ParameterMode, GroupFlag::Exclude);
 }
+
+// Likely mistakes are read as written (the criteria do not change) and each gives one warning
+// naming the file and line; sound files give none.
+TEST(ParseCriteria, WarnsOfSilentMistakesAndReadsThemAsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string warning;  // empty: none
+    };
+    const std::string at = "criteria file SRCH01.cri line ";
+    const Case cases[] = {
+        {"near-flat edge", {"+POLY", "50.0 -6", "50.0003 2", "52 2", "99 0", "99 0", " END"},
+         at + "2: polygon 1: the edge from 50.0000 -6.0000 to 50.0003 2.0000 rises 0.0005 degree or less: the point "
+              "test skips it, so points at latitudes between its ends count as if it were absent; round the "
+              "vertices to 3 decimals"},
+        {"closing edge near flat", {"+POLY", "50 -6", "52 2", "50.0004 -5", "99 0", "99 0", " END"},
+         at + "4: polygon 1: the edge from 50.0004 -5.0000 to 50.0000 -6.0000 rises 0.0005 degree or less: the "
+              "point test skips it, so points at latitudes between its ends count as if it were absent; round the "
+              "vertices to 3 decimals"},
+        {"flat and 0.001 edges are sound", {"+POLY", "50 -6", "50 2", "50.001 3", "52 2", "99 0", "99 0", " END"}, ""},
+        {"two vertices", {"+POLY", "50 -6", "52 2", "99 0", "99 0", " END"},
+         at + "4: polygon 1 has only 2 vertices: it encloses no area and selects nothing"},
+        {"one vertex", {"+POLY", "50 -6", "99 0", "99 0", " END"},
+         at + "3: polygon 1 has only 1 vertex: it encloses no area and selects nothing"},
+        {"decimal commas", {"+POLY", "54,5 -2,0", "55 -1", "55 0", "99 0", "99 0", " END"},
+         at + "2: polygon line '54,5 -2,0' reads as latitude 54.000, longitude 5.000, the rest ignored: are these "
+              "decimal commas? Write decimal points"},
+        {"comma separators are sound", {"+POLY", "54.5,-2.0", "55.5,2", "56,0", "99 0", "99 0", " END"}, ""},
+        {"year line shifted", {"+YEAR", " 1970 1990", " END"},
+         at + "2: YEAR range 197 to 199: 197 is no four-digit year (is the line shifted by a column?)"},
+        {"two-digit years", {"+YEAR", "  70   90", " END"},
+         at + "2: YEAR range 70 to 90: 70 is no four-digit year (is the line shifted by a column?)"},
+        {"reversed years", {"+YEAR", "1990 1970", " END"},
+         at + "2: YEAR range 1990 to 1970: the lower bound lies above the upper, so no survey is selected"},
+        {"blank upper year", {"+YEAR", "1990", " END"},
+         at + "2: YEAR range 1990 to 0: the upper bound is blank and reads as 0, so no survey is selected"},
+        {"years from 0 are sound", {"+YEAR", "0000 1990", " END"}, ""},
+        {"short date", {"+DATE", "19990101  2000101", " END"},
+         at + "2: DATE range 19990101 to 2000101: 2000101 is no date YYYYMMDD with a four-digit year (is the line "
+              "shifted by a column?)"},
+        {"reversed dates", {"+DATE", "20000101 19990101", " END"},
+         at + "2: DATE range 20000101 to 19990101: the lower bound lies above the upper, so no survey is selected"},
+    };
+    for (const auto& c : cases) {
+        const ParsedCriteria parsed(c.lines);
+        ASSERT_FALSE(parsed.failed()) << c.name << ": " << parsed.file.error->message;
+        EXPECT_EQ(parsed.file.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+            << c.name;
+    }
+    // Read as written: the shifted year line still selects 197 to 199.
+    const ParsedCriteria shifted({"+YEAR", " 1970 1990", " END"});
+    EXPECT_EQ(shifted.criteria().YearFrom, 197);
+    EXPECT_EQ(shifted.criteria().YearTo, 199);
+}
+
+// A UTF-8 byte-order mark, as Windows editors write it, is skipped; UTF-16 text is refused with a
+// message of plain text, with or without its mark.
+TEST(ParseCriteria, ByteOrderMarks) {
+    const ParsedCriteria utf8({"\xEF\xBB\xBF TITL", "Marked", " END"});
+    ASSERT_FALSE(utf8.failed()) << utf8.file.error->message;
+    EXPECT_EQ(utf8.criteria().Title, fixed::A("Marked", 24));
+    EXPECT_TRUE(utf8.file.warnings.empty());
+
+    const std::string utf16_text = std::string("\xFF\xFE \0T\0I\0T\0L\0\n\0 \0E\0N\0D\0\n\0", 24);
+    const std::string unmarked = std::string(" \0E\0N\0D\0\n\0", 10);
+    for (const std::string& text : {utf16_text, unmarked}) {
+        const RunContext run = ContextOf("aro001", "SRCH01", 20260704);
+        const CriteriaFile file = ParseCriteria(text, run, "SRCH01.cri");
+        ASSERT_TRUE(file.error.has_value());
+        EXPECT_EQ(file.error->message,
+                  "ERROR in criteria file SRCH01.cri line 1: the criteria file is UTF-16 text: save it as ASCII");
+    }
+}

@@ -153,8 +153,9 @@ TEST(InventoryFile, AroBlockReadsBackEveryField) {
     reader.file.read_track_point(at, 3, point);
     EXPECT_EQ(point.lat, 562500);
     EXPECT_EQ(point.lon, -475000);
-    // Not given: the great circle from the point before; the track miles add up the stretches.
-    EXPECT_EQ(point.stretch, std::llround(builder::GreatCircleMiles(555000, -580000, 562500, -475000) * 10.0));
+    // Not given: the geodesic from the point before (357.376 miles); the track miles add up the
+    // stretches.
+    EXPECT_EQ(point.stretch, 3574);
     EXPECT_EQ(body.miles[0], std::llround((25 + point.stretch) / 10.0));
     EXPECT_FALSE(point.ends_track());
     reader.file.read_track_point(at, 4, point);

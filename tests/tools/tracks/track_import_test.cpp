@@ -3,13 +3,17 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "magscan/format/fixed_format.h"
 #include "magscan/inventory/inventory_file.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/vincenty.h"
 #include "tools/tracks/track_import.h"
 
 namespace {
@@ -73,11 +77,11 @@ TEST(TrackImport, ShippedCruisesMatchTheirRawFiles) {
         std::string platform, project;
     };
     const Cruise cruises[] = {
-        {"IMPT0001", "EW9704", "ew9704", 47880, 1997, 5209, {45337, 5118, 1833, 180, 22837, 2936},
-         {{1, "000000"}, {2001, "020200"}, {10001, "020000"}, {32001, "000000"}},
+        {"IMPT0001", "EW9704", "ew9704", 47880, 1997, 5070, {45337, 4965, 1833, 130, 22837, 2750},
+         {{1, "100000"}, {2001, "020200"}, {10001, "020000"}, {32001, "000000"}},
          "Maurice Ewing", "Shallow Crustal Structure at a Slow Spreading Ridge"},
-        {"IMPT0002", "78123006", "78123006", 44713, 1979, 6412, {11988, 1276, 30207, 4573, 7620, 1046},
-         {{1, "000000"}, {2501, "002200"}, {10001, "000200"}, {12501, "020000"}},
+        {"IMPT0002", "78123006", "78123006", 44713, 1979, 6160, {11988, 1278, 30207, 4310, 7620, 1006},
+         {{1, "100000"}, {2501, "002200"}, {10001, "000200"}, {12501, "020000"}},
          "Kana Keoki", "GALAPAGOS LEG III/DOWNHOLE II (DEPLOY).  KK78123006"},
     };
     TempFolder folder;
@@ -126,8 +130,9 @@ TEST(TrackImport, ShippedCruisesMatchTheirRawFiles) {
 
 // Two interleaved surveys: one across the 180-degree meridian with longitudes 0..360, a change of
 // line, a missing-value mark and a row without a position; the other with a quoted name. Stretches
-// along the equator and a meridian: one degree is 60.04 nautical miles. The file begins with the
-// byte-order mark of spreadsheet exports.
+// along the equator (a degree is 60.108 nautical miles on the ellipsoid) and meridians (59.706 from
+// 1 to 2 degrees north, 59.959 from 40 to 41 south). The file begins with the byte-order mark of
+// spreadsheet exports.
 const char* const kTracks =
     "\xEF\xBB\xBFname,line,lat,lon,mag,rad,when\n"
     "\"Survey, north\",L1,0,179.5,50012.5,,1999-05-01\n"
@@ -179,7 +184,7 @@ TEST(TrackImport, DelimitedTextOneSurveyPerName) {
         std::int32_t lon, record;
     };
     const Point expected[] = {
-        {"020000", 0, 1795000, 1}, {"020002", 600, -1795000, 2}, {"000002", 0, -1795000, 3}, {"020000", 600, -1795000, 4}};
+        {"120000", 0, 1795000, 1}, {"020002", 601, -1795000, 2}, {"100002", 0, -1795000, 3}, {"020000", 597, -1795000, 4}};
     ASSERT_EQ(north.points.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Code(north.points[i]), expected[i].code) << i;
@@ -195,6 +200,205 @@ TEST(TrackImport, DelimitedTextOneSurveyPerName) {
     ASSERT_EQ(south.points.size(), 2u);
     EXPECT_EQ(south.points[1].stretch, 600);
     EXPECT_EQ(test_support::read_file(folder / "aro9  .cod"), "IMPT Imported tracks\nZZZZ                \n");
+}
+
+// A track of `count` points from (lat, lon), each `step` nautical miles on from the one before,
+// heading `heading` degrees east of north and turning `turn` degrees at every point, as rows
+// "name,line,lat,lon" (positions with 7 decimals, which the import rounds to 4).
+std::string TrackRows(const std::string& name, const std::string& line, double lat, double lon, int count,
+                      double step, double heading, double turn) {
+    constexpr double rad = std::numbers::pi / 180.0;
+    std::ostringstream rows;
+    rows.precision(7);
+    rows << std::fixed;
+    for (int i = 0; i < count; ++i) {
+        rows << name << ',' << line << ',' << lat << ',' << lon << '\n';
+        lat += step / 60.0 * std::cos(heading * rad);
+        lon += step / 60.0 * std::sin(heading * rad) / std::cos(lat * rad);
+        heading += turn;
+    }
+    return rows.str();
+}
+
+// Checks a survey's stored stretches against the geodesics between its stored positions, worked
+// out apart: the stretches of every run of consecutive points add up to the run's length within a
+// tenth of a mile, the whole track's within half a tenth, and each line begins without a stretch
+// and with the line-start mark. Returns the true length.
+double CheckStretches(const Block& block, const std::vector<std::size_t>& line_starts) {
+    const std::vector<TrackPoint>& points = block.points;
+    std::vector<double> true_miles(points.size() + 1, 0.0);  // up to and including point i - 1
+    std::vector<std::int64_t> stored(points.size() + 1, 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool starts = std::find(line_starts.begin(), line_starts.end(), i) != line_starts.end();
+        EXPECT_EQ(points[i].code[0], starts ? '1' : '0') << i;
+        if (starts) {
+            EXPECT_EQ(points[i].stretch, 0) << i;
+        }
+        const double step = starts ? 0.0
+                                   : test_support::VincentyMiles(points[i - 1].lat / 1e4, points[i - 1].lon / 1e4,
+                                                                 points[i].lat / 1e4, points[i].lon / 1e4);
+        true_miles[i + 1] = true_miles[i] + step;
+        stored[i + 1] = stored[i] + points[i].stretch;
+    }
+    double worst_run = 0.0;
+    for (std::size_t first = 0; first < points.size(); first += 7)
+        for (std::size_t end = first + 1; end <= points.size(); ++end)
+            worst_run = std::max(worst_run, std::abs((stored[end] - stored[first]) / 10.0 - (true_miles[end] - true_miles[first])));
+    EXPECT_LE(worst_run, 0.1 + 1e-6);
+    EXPECT_LE(std::abs(stored.back() / 10.0 - true_miles.back()), 0.05 + 1e-6);
+    EXPECT_EQ(block.body.miles[0], std::llround(stored.back() / 10.0));
+    return true_miles.back();
+}
+
+// A dense airborne line (points 5 m apart, 4,000 of them), a survey of two lines whose turn between
+// them is not surveyed, and a cruise of 0.15-mile steps on a curve: rounding every stretch on its
+// own would store the first as 0 miles and skew the last by a third.
+TEST(TrackImport, StoredStretchesAddUpToTheGeodesicLength) {
+    TempFolder folder;
+    const double five_metres = 5.0 / 1852.0;
+    folder.write("tracks.csv", "name,line,lat,lon\n" + TrackRows("dense", "1", 54.0, -2.0, 4000, five_metres, 40.0, 0.0) +
+                                   TrackRows("lines", "A", -33.0, 151.0, 300, 0.3, 90.0, 0.0) +
+                                   TrackRows("lines", "B", -33.05, 152.0, 300, 0.3, 270.0, 0.0) +
+                                   TrackRows("cruise", "1", 10.0, 179.0, 1000, 0.15, 60.0, 0.2));
+    std::ostringstream notes;
+    tracks::ImportOptions options = CsvOptions();
+    options.columns.date.clear();
+    options.columns.components.clear();
+    tracks::ImportTracks({folder / "tracks.csv"}, folder.path(), "aro9", options, notes);
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 3u);
+
+    SCOPED_TRACE("dense");
+    const double dense = CheckStretches(blocks[0], {0});
+    // Positions kept to 0.0001 degree make the line a staircase a little longer than 20,000 m.
+    EXPECT_GT(dense, 4000 * five_metres * 0.99);
+    SCOPED_TRACE("two lines");
+    const double lines = CheckStretches(blocks[1], {0, 300});
+    EXPECT_NEAR(lines, 2 * 299 * 0.3, 1.5);  // without the 39-mile turn between the lines
+    SCOPED_TRACE("cruise");
+    const double cruise = CheckStretches(blocks[2], {0});
+    EXPECT_NEAR(cruise, 999 * 0.15, 1.5);
+}
+
+// Thinning a dense line to a point every 0.05 miles keeps the summed stretches (so every run
+// between kept points keeps its length), the source record numbers, each line's first point, and
+// the last point before a change of the observed components.
+TEST(TrackImport, ThinningKeepsTheLengthAndTheMarks) {
+    TempFolder folder;
+    std::string rows = "name,line,lat,lon,mag\n";
+    const std::string dense = TrackRows("s", "1", 54.0, -2.0, 3000, 5.0 / 1852.0, 40.0, 0.0) +
+                              TrackRows("s", "2", 54.2, -2.0, 1000, 5.0 / 1852.0, 90.0, 0.0);
+    std::istringstream lines(dense);
+    std::string line;
+    for (int i = 0; std::getline(lines, line); ++i)  // magnetics observed on rows 1000 to 1999 only
+        rows += line + "," + (i >= 1000 && i < 2000 ? "50000" : "") + "\n";
+    folder.write("dense.csv", rows);
+    tracks::ImportOptions options = CsvOptions();
+    options.columns.date.clear();
+    options.columns.components = {{1, "mag"}};
+    std::ostringstream notes;
+    tracks::ImportTracks({folder / "dense.csv"}, folder.make_folder("all"), "aro9", options, notes);
+    options.thin_miles = 0.05;
+    const auto summary = tracks::ImportTracks({folder / "dense.csv"}, folder.make_folder("thin"), "aro9", options, notes);
+    const auto all = ReadBlocks(folder / "all/aro9  .inv", false).at(0);
+    const auto thin = ReadBlocks(folder / "thin/aro9  .inv", false).at(0);
+    EXPECT_EQ(summary.rows, 4000u);
+    EXPECT_EQ(summary.points, thin.points.size());
+    // 5 m a point, 92.6 m a kept point (positions kept to 0.0001 degree make the line a staircase
+    // of about 26 km).
+    EXPECT_LT(thin.points.size(), 4000u / 10);
+    EXPECT_GT(thin.points.size(), 4000u / 20);
+
+    // Every kept point is a source point; the stretches of the points left out before it are
+    // added to its own, so the stored running length at every kept point is the same.
+    std::map<std::int32_t, std::int64_t> running;  // record -> stored tenths up to it
+    std::int64_t total = 0;
+    for (const auto& point : all.points) running[point.record] = total += point.stretch;
+    std::int64_t kept_total = 0;
+    for (const auto& point : thin.points) {
+        kept_total += point.stretch;
+        ASSERT_TRUE(running.count(point.record)) << point.record;
+        EXPECT_EQ(kept_total, running[point.record]) << point.record;
+    }
+    EXPECT_EQ(thin.body.miles[0], all.body.miles[0]);
+    EXPECT_EQ(thin.body.digital_records[0], 4000);
+    // The component's records are rows; its miles are those of the same stretches.
+    EXPECT_EQ(thin.body.digital_records[1], 0);  // an "aro" block holds no pairs
+    const auto kept = [&](std::int32_t record) {
+        return std::any_of(thin.points.begin(), thin.points.end(), [&](const TrackPoint& p) { return p.record == record; });
+    };
+    // Lines begin at 1 and 3001; 1000 and 2000 are the last points before the components change,
+    // so that no kept stretch sums stretches of other components; 3000 and 4000 end lines.
+    for (std::int32_t record : {1, 1000, 2000, 3000, 3001, 4000}) EXPECT_TRUE(kept(record)) << record;
+    for (const auto& point : thin.points)
+        EXPECT_EQ(point.code[0], point.record == 1 || point.record == 3001 ? '1' : '0') << point.record;
+}
+
+// A file without a survey column takes --survey-name; a 0/1 flag column marks the component
+// observed only where it is not 0 (--observed nonzero); a row without a position in the middle of
+// the track is a record, counted apart in the summary.
+TEST(TrackImport, SurveyNameFlagColumnsAndRowsWithoutPosition) {
+    TempFolder folder;
+    folder.write("flags.csv", "lat,lon,mag_ok\n10,20,1\n10.1,20,0\n,,1\n10.2,20,0.0\n10.3,20,1\n");
+    tracks::ImportOptions options = Options(tracks::TrackFormat::Delimited);
+    options.survey_name = "FLIGHT7";
+    options.columns.lat = "lat";
+    options.columns.lon = "lon";
+    options.columns.components = {{1, "mag_ok"}};
+    options.observed_nonzero = true;
+    std::ostringstream notes;
+    const auto summary = tracks::ImportTracks({folder / "flags.csv"}, folder.path(), "aro9", options, notes);
+    EXPECT_EQ(summary.rows, 5u);
+    EXPECT_EQ(summary.points, 4u);
+    EXPECT_EQ(summary.unpositioned, 1u);
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].head.survey_id, "FLIGHT7 ");
+    std::vector<std::string> codes;
+    for (const auto& point : blocks[0].points) codes.push_back(Code(point));
+    EXPECT_EQ(codes, (std::vector<std::string>{"120000", "000000", "000000", "020000"}));
+    EXPECT_EQ(blocks[0].points[3].record, 5);
+
+    options.survey_name.clear();
+    options.columns.survey = "lat";
+    try {
+        options.survey_name = "X";
+        tracks::ImportTracks({folder / "flags.csv"}, folder.path(), "aro9", options, notes);
+        ADD_FAILURE() << "no error";
+    } catch (const builder::InputError& error) {
+        EXPECT_STREQ(error.what(), "--survey and --survey-name exclude each other");
+    }
+}
+
+// The inventory keeps 8 characters of a survey's name: two names that would share them are an
+// error naming both, unless --short-ids gives the longer names identifiers of their own.
+TEST(TrackImport, LongSurveyNamesThatWouldShareAnIdentifier) {
+    TempFolder folder;
+    folder.write("long.csv", "name,lat,lon\nNORTHSEA_1998,55,2\nNORTHSEA_1998,55.1,2\nNORTHSEA_1999,56,3\nSHORT,1,1\n");
+    tracks::ImportOptions options = Options(tracks::TrackFormat::Delimited);
+    options.columns.survey = "name";
+    options.columns.lat = "lat";
+    options.columns.lon = "lon";
+    std::ostringstream notes;
+    try {
+        tracks::ImportTracks({folder / "long.csv"}, folder.path(), "aro9", options, notes);
+        ADD_FAILURE() << "no error";
+    } catch (const builder::InputError& error) {
+        EXPECT_STREQ(error.what(), "surveys 'NORTHSEA_1998' and 'NORTHSEA_1999' would share the identifier 'NORTHSEA' "
+                                   "(the inventory keeps 8 characters): rename one, or --short-ids makes unique "
+                                   "identifiers");
+    }
+    options.short_ids = true;
+    notes.str("");
+    tracks::ImportTracks({folder / "long.csv"}, folder.path(), "aro9", options, notes);
+    EXPECT_EQ(notes.str(), "survey 'NORTHSEA_1998' is identified as 'NORT0001'\n"
+                           "survey 'NORTHSEA_1999' is identified as 'NORT0002'\n");
+    const auto blocks = ReadBlocks(folder / "aro9  .inv", false);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].head.survey_id, "NORT0001");
+    EXPECT_EQ(blocks[1].head.survey_id, "NORT0002");
+    EXPECT_EQ(blocks[2].head.survey_id, "SHORT   ");
+    EXPECT_EQ(blocks[1].text[0].substr(0, 30), fixed::A("NORTHSEA_1999  from long", 30));  // the full name
 }
 
 void WriteGzip(const std::string& path, const std::string& text) {
@@ -251,7 +455,7 @@ TEST(TrackImport, BadRowsStopTheImportOrAreSkipped) {
         {",L,1,1,,,", "no survey identifier"},
         {"\"a,L,1,1,,,", "a quoted field lacks its closing quote"},
         {"a,L,1,1,,,May 99", "date 'May 99' does not begin with a four-digit year"},
-        {"a,L,0,60,,,", "the position lies 3602 nautical miles from the one before (a stretch holds at most 3276.7)"},
+        {"a,L,0,60,,,", "the position lies 3606 nautical miles from the one before (a stretch holds at most 3276.7)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
