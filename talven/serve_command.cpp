@@ -116,7 +116,6 @@ int ServeCommand(const std::vector<std::string>& arguments) {
     }
     const std::string host = options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
     std::string address = "http://" + host + ":" + std::to_string(port) + "/";
-    std::cout << "talven: serving " << address;
     if (!options.token.empty()) address += "?token=" + options.token;
     std::cout << "talven: serving " << address << std::endl;
     if (!quiet) {

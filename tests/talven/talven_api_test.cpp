@@ -160,6 +160,9 @@ TEST_F(TalvenApi, QueueWithMoreSearchesThanSlots) {
         const auto created = Post(*client, kNorthSea);
         ASSERT_EQ(created->status, 202) << created->body;
         keys.push_back(Body(created)["key"]);
+        // The first takes the slot before the others come, so that two wait.
+        for (int wait = 0; i == 0 && wait < 500 && Body(client->Get("/api/searches/" + keys[0]))["state"] == "queued"; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // One runs (or is about to), two wait in order.
     const Json third = Body(client->Get("/api/searches/" + keys[2]));
