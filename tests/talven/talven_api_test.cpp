@@ -147,6 +147,38 @@ TEST_F(TalvenApi, SearchEndToEnd) {
     EXPECT_EQ(openapi.value("openapi", ""), "3.0.3");
 }
 
+TEST_F(TalvenApi, PolygonsFromUploadedFiles) {
+    TalvenServer server({"--inventory", sample.inventory(), "--work", sample.work()});
+    auto client = server.client();
+    // A GeoJSON polygon split at the 180-degree meridian, as GeoJSON asks: joined again.
+    const std::string split = R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {},
+        "geometry": {"type": "MultiPolygon", "coordinates": [
+          [[[175, -30], [180, -30], [180, -10], [175, -10], [175, -30]]],
+          [[[-180, -30], [-175, -30], [-175, -10], [-180, -10], [-180, -30]]]]}}]})";
+    const auto read = client->Post("/api/polygons?name=fiji.geojson", split, "application/octet-stream");
+    ASSERT_EQ(read->status, 200) << read->body;
+    const Json rings = Body(read)["polygons"];
+    ASSERT_EQ(rings.size(), 1u) << rings;
+    double east = -999;
+    for (const auto& vertex : rings[0]) east = std::max(east, vertex[0].get<double>());
+    EXPECT_EQ(east, 185.0) << rings;
+    // The rings go into a search request as they are.
+    Json request = kNorthSea;
+    request["polygons"] = rings;
+    const auto created = Post(*client, request);
+    ASSERT_EQ(created->status, 202) << created->body;
+    EXPECT_EQ(WaitForEnd(*client, Body(created)["key"])["summary"]["totals"]["surveys"], 5);
+
+    const auto wrong_kind = client->Post("/api/polygons?name=area.txt", split, "application/octet-stream");
+    EXPECT_EQ(wrong_kind->status, 400);
+    EXPECT_EQ(Body(wrong_kind)["errors"][0]["field"], "name");
+    const auto unreadable = client->Post("/api/polygons?name=area.geojson", "{not json", "application/octet-stream");
+    EXPECT_EQ(unreadable->status, 400);
+    EXPECT_EQ(Body(unreadable)["errors"][0]["field"], "file");
+    // The message names the file as the user called it, not where the server kept it.
+    EXPECT_NE(Body(unreadable)["error"].get<std::string>().find("area.geojson"), std::string::npos) << unreadable->body;
+}
+
 TEST_F(TalvenApi, QueueWithMoreSearchesThanSlots) {
     // A search program that waits before it searches, so that the queue can be seen.
     const std::string slow = sample.folder.write(
