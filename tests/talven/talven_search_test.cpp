@@ -56,6 +56,10 @@ TEST(TalvenSearch, SameSurveysAndMilesAsAHandWrittenCriteriaFile) {
          "+POLY\n-30 175\n-30 185\n-10 185\n-10 175\n99 0\n99 0\n",
          {"--region", "175/-175/-30/-10"},
          5},
+        {"a polygon from a vector file",
+         "+POLY\n54 -2\n54 6\n61 6\n61 -2\n99 0\n99 0\n",
+         {"--polygon", "box.geojson"},
+         7},
         {"excluded identifiers, digital data, no polygon",
          "-SURV\nNS-81A\nCA92-01\n99999999\n TYPE\nDIGI\n",
          {"--survey", "-NS-81A", "--survey", "-CA92-01", "--kind", "digital"},
@@ -64,6 +68,7 @@ TEST(TalvenSearch, SameSurveysAndMilesAsAHandWrittenCriteriaFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         talven_test::SampleFolders sample;
+        sample.folder.write("box.geojson", R"({"type": "Polygon", "coordinates": [[[-2, 54], [6, 54], [6, 61], [-2, 61], [-2, 54]]]})");
         sample.folder.write("work/HAND01.cri", " KEY\nHAND01\n DATA\naro001 Sample\n" + c.criteria + " END\n");
         const auto hand = e2e::Run(sample.folder, "magscan", {"aro001", "HAND01", "inv", "work"});
         ASSERT_EQ(read_file(sample.folder / "work/HAND01/SEARCH.FIN").substr(0, 6), "END   ") << hand.errors;
