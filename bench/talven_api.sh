@@ -57,16 +57,36 @@ direct_search
 cmp -s <(sed -n '/^Project ID/,$p' "$work/TAPI01/TAPI01.lss") <(sed -n '/^Project ID/,$p' "$api_work/$first/$first.lss") ||
   { echo "the two searches differ"; exit 1; }
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-direct=() api=()
-for _ in $(seq "$runs"); do
-  start=$(now_ms); direct_search; direct+=($(( $(now_ms) - start )))
-  start=$(now_ms); api_search >/dev/null; api+=($(( $(now_ms) - start )))
-done
-direct_median=$(printf '%s\n' "${direct[@]}" | median)
-api_median=$(printf '%s\n' "${api[@]}" | median)
-echo "magscan directly:   ${direct[*]} ms, median $direct_median ms"
-echo "through the API:    ${api[*]} ms, median $api_median ms"
-awk -v a="$api_median" -v d="$direct_median" 'BEGIN { printf "ratio API / direct: %.3f (target at most 1.1)\n", a / d }'
+# Both are timed from one Python process, so that neither pays for starting curl or a shell:
+# magscan as a child process (as the server starts it), the API as one POST and its event stream.
+python3 - "$address" "$request" "$bin/magscan" "$big" "$work" "$runs" <<'PY'
+import http.client, json, statistics, subprocess, sys, time, urllib.parse
+address, request, magscan, big, work, runs = sys.argv[1:7]
+url = urllib.parse.urlparse(address)
+
+def direct():
+    subprocess.run([magscan, "aro001", "TAPI01", big, work], stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+def api():
+    connection = http.client.HTTPConnection(url.hostname, url.port)
+    connection.request("POST", "/api/searches", request, {"Content-Type": "application/json"})
+    key = json.loads(connection.getresponse().read())["key"]
+    connection.request("GET", f"/api/searches/{key}/events")
+    events = connection.getresponse()
+    while not events.readline().startswith(b"event: end"):
+        pass
+    connection.close()
+
+times = {"direct": [], "api": []}
+for _ in range(int(runs)):
+    for name, run in (("direct", direct), ("api", api)):
+        start = time.perf_counter()
+        run()
+        times[name].append(round((time.perf_counter() - start) * 1000))
+d, a = statistics.median(times["direct"]), statistics.median(times["api"])
+print(f"magscan directly:   {times['direct']} ms, median {d} ms")
+print(f"through the API:    {times['api']} ms, median {a} ms")
+print(f"ratio API / direct: {a / d:.3f} (target at most 1.1)")
+PY
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
