@@ -2,8 +2,9 @@
 // with every request that is not to the loopback address blocked: open the page, draw a polygon
 // across the 180-degree meridian with the mouse, set a year range, run, wait for the finish
 // message, check the project table against the concise list the search wrote and the map's
-// tracks against the surveys, download the GeoPackage and open it with ogrinfo. A screenshot of
-// each step goes to SHOT_FOLDER.
+// tracks against the surveys, download the GeoPackage and open it with ogrinfo, then reopen the
+// search from the history, choose it for narrowing and delete it. A screenshot of each step up to
+// the results goes to SHOT_FOLDER.
 //
 // node browser_test.mjs BIN_FOLDER WEB_FOLDER NODE_MODULES SAMPLES_FILE SHOT_FOLDER
 import { spawn, spawnSync } from 'node:child_process';
@@ -164,6 +165,21 @@ async function main() {
   // 8. The history lists the search.
   const history = await page.$$eval('#history tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
   check(history.includes(key), `the history ${history} lacks ${key}`);
+
+  // 9. Reopen it from the history, choose it for narrowing, then delete it (the page asks first;
+  // the test's dialog handler says yes): its files are gone.
+  await page.evaluate(() => { document.querySelector('#finish').textContent = ''; });
+  await page.click(`[data-open="${key}"]`);
+  await page.waitForFunction(() => document.querySelector('#finish').textContent.startsWith('END'));
+  await page.click(`[data-subset="${key}"]`);
+  check(await page.$eval('#subset', (s) => s.value) === key, 'Narrow did not choose the search');
+  let asked = '';
+  page.once('dialog', (dialog) => { asked = dialog.message(); });
+  await page.click(`[data-delete="${key}"]`);
+  await page.waitForFunction((k) => !document.querySelector(`[data-open="${k}"]`), {}, key);
+  check(asked.includes(key), `the page did not ask before deleting: '${asked}'`);
+  check(!existsSync(path.join(folder, 'work', `${key}.cri`)) && !existsSync(path.join(folder, 'work', key)),
+    `the files of ${key} are still there`);
 
   check(blocked.length === 0, `requests beyond the loopback address: ${blocked}`);
   check(pageErrors.length === 0, `errors on the page: ${pageErrors}`);
