@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 # The programs and tools for users; a new tool adds its target's name to this list. A tool that a
 # build leaves out (its library missing, or switched off) is not installed.
 set(TALVEN_INSTALLED_PROGRAMS magscan talvun inventory_builder area_builder import_tracks criteria_from_vector
-    results_to_vector search_map)
+    results_to_vector search_map talven)
 set(TALVEN_BUILT_PROGRAMS)
 foreach(program IN LISTS TALVEN_INSTALLED_PROGRAMS)
   if(TARGET ${program})
@@ -14,6 +14,10 @@ foreach(program IN LISTS TALVEN_INSTALLED_PROGRAMS)
   endif()
 endforeach()
 install(TARGETS ${TALVEN_BUILT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# talven serve's page, bundled at build time; talven finds it beside itself in share/talven/web.
+if(TARGET talven)
+  install(DIRECTORY ${TALVEN_WEB_BUILD_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talven/web)
+endif()
 
 # The README keeps its links: it lies beside the docs/ folder, as in the sources.
 install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -29,7 +33,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "removes an installation of the suite; inventory_builder and area_builder make inventories and "
     "area definition files from readable text; import_tracks makes inventories from track files, "
     "criteria_from_vector criteria polygons from GIS files, and results_to_vector and search_map "
-    "turn a search's results into a GIS layer and a map.")
+    "turn a search's results into a GIS layer and a map. talven, the suite's main program, runs "
+    "searches from the command line and from a local web page with a map.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

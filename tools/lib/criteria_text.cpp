@@ -102,6 +102,39 @@ std::string Field(const std::string& text, std::size_t width, const char* what) 
     return text;
 }
 
+// A list group: its group line with the flag, one entry per line, and the line of nines that ends it.
+void ListGroup(std::vector<std::string>& lines, const char* name, const std::optional<CriteriaList>& list,
+               std::size_t width, const char* what) {
+    if (!list) return;
+    const std::string end(width, '9');
+    lines.push_back(std::string(list->exclude ? "-" : "+") + name);
+    for (const std::string& entry : list->entries) {
+        if (fixed::A(entry, static_cast<int>(width)) == end)
+            throw InputError(std::string(what) + " '" + entry + "' reads as the end of its list");
+        lines.push_back(Field(entry, width, what));
+    }
+    lines.push_back(end);
+}
+
+// The KEY, TITL and DATA groups that are given.
+std::vector<std::string> HeadLines(const CriteriaHead& head) {
+    std::vector<std::string> lines;
+    if (!head.key.empty()) {
+        lines.push_back(" KEY");
+        lines.push_back(Field(head.key, 8, "search key"));
+    }
+    if (!head.title.empty()) {
+        lines.push_back(" TITL");
+        lines.push_back(Field(head.title, 24, "title"));
+    }
+    if (!head.data_base.empty()) {
+        lines.push_back(" DATA");
+        lines.push_back(fixed::A(Field(head.data_base, 6, "data base code"), 7) +
+                        Field(head.data_base_name, 48, "data base name"));
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::size_t MaxVertices(const CriteriaPolygon& polygon) {
@@ -173,22 +206,45 @@ std::vector<std::string> PolyGroupLines(const std::vector<CriteriaPolygon>& poly
 }
 
 std::vector<std::string> CriteriaFileLines(const CriteriaHead& head, const std::vector<CriteriaPolygon>& polygons) {
-    std::vector<std::string> lines;
-    if (!head.key.empty()) {
-        lines.push_back(" KEY");
-        lines.push_back(Field(head.key, 8, "search key"));
-    }
-    if (!head.title.empty()) {
-        lines.push_back(" TITL");
-        lines.push_back(Field(head.title, 24, "title"));
-    }
-    if (!head.data_base.empty()) {
-        lines.push_back(" DATA");
-        lines.push_back(fixed::A(Field(head.data_base, 6, "data base code"), 7) +
-                        Field(head.data_base_name, 48, "data base name"));
-    }
+    std::vector<std::string> lines = HeadLines(head);
     const auto poly = PolyGroupLines(polygons);
     lines.insert(lines.end(), poly.begin(), poly.end());
+    lines.push_back(" END");
+    return lines;
+}
+
+std::vector<std::string> CriteriaFileLines(const CriteriaHead& head, const CriteriaChoices& choices,
+                                           const std::vector<CriteriaPolygon>& polygons) {
+    std::vector<std::string> lines = HeadLines(head);
+    if (!choices.subset.empty()) {
+        lines.push_back("+SUBS");
+        lines.push_back(Field(choices.subset, 8, "subset key"));
+    }
+    if (!choices.data_kind.empty()) {
+        lines.push_back(" TYPE");
+        lines.push_back(Field(choices.data_kind, 4, "data kind"));
+    }
+    ListGroup(lines, "SURV", choices.survey_ids, 8, "survey identifier");
+    ListGroup(lines, "PROJ", choices.project_words, 12, "project word");
+    ListGroup(lines, "PLAT", choices.platform_words, 12, "platform word");
+    if (choices.years) {
+        lines.push_back("+YEAR");
+        lines.push_back(fixed::I(choices.years->from, 4) + " " + fixed::I(choices.years->to, 4));
+    }
+    if (choices.added) {
+        lines.push_back("+DATE");
+        lines.push_back(fixed::I(choices.added->from, 8) + " " + fixed::I(choices.added->to, 8));
+    }
+    if (choices.parameters) {
+        lines.push_back(choices.parameters->all ? "-PARA" : "+PARA");
+        std::string digits;
+        for (bool chosen : choices.parameters->chosen) digits.push_back(chosen ? '1' : '0');
+        lines.push_back(digits);
+    }
+    if (!polygons.empty()) {
+        const auto poly = PolyGroupLines(polygons);
+        lines.insert(lines.end(), poly.begin(), poly.end());
+    }
     lines.push_back(" END");
     return lines;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Criteria-file text for polygons drawn elsewhere: a polygon in degrees put into the form in which
 // the search reads it back as drawn, and the lines of the POLY group or of a whole criteria file.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,5 +64,44 @@ struct CriteriaHead {
 // A whole criteria file: KEY, TITL and DATA groups as given, the POLY group and " END". Throws
 // builder::InputError when a field is longer than its columns.
 std::vector<std::string> CriteriaFileLines(const CriteriaHead& head, const std::vector<CriteriaPolygon>& polygons);
+
+// A list group's entries and its flag: include the surveys that match an entry, or exclude them.
+struct CriteriaList {
+    bool exclude = false;
+    std::vector<std::string> entries;
+};
+
+// A range of the YEAR (years) or DATE (dates added, YYYYMMDD) group.
+struct CriteriaRange {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+};
+
+// The PARA group: one flag per parameter position, and whether a survey needs any one of the
+// chosen parameters or all of them.
+struct CriteriaParameters {
+    bool all = false;
+    std::array<bool, 12> chosen{};
+};
+
+// The groups of a criteria file besides the head and the polygons; an empty or absent member
+// writes no group.
+struct CriteriaChoices {
+    std::string subset;     // SUBS: key of a previous search, up to 8 characters
+    std::string data_kind;  // TYPE: 4 characters
+    std::optional<CriteriaList> survey_ids;      // SURV: up to 8 characters each
+    std::optional<CriteriaList> project_words;   // PROJ: up to 12 characters each
+    std::optional<CriteriaList> platform_words;  // PLAT: up to 12 characters each
+    std::optional<CriteriaRange> years;          // YEAR
+    std::optional<CriteriaRange> added;          // DATE
+    std::optional<CriteriaParameters> parameters;  // PARA
+};
+
+// A whole criteria file with every group asked for: KEY, TITL, DATA, SUBS, TYPE, SURV, PROJ, PLAT,
+// YEAR, DATE, PARA, the POLY group when there are polygons, and " END". Throws
+// builder::InputError when a field is longer than its columns or a list entry reads as its
+// list's end line.
+std::vector<std::string> CriteriaFileLines(const CriteriaHead& head, const CriteriaChoices& choices,
+                                           const std::vector<CriteriaPolygon>& polygons);
 
 }  // namespace criteria_tool
