@@ -33,10 +33,13 @@ Json SelectedTracksJson(const std::string& results_path, const std::string& inve
     Json features = Json::array();
     for (const auto& survey : selected.surveys) {
         Json parts = Json::array();
-        for (const auto& part : results_tools::SplitAtDateLine(survey.track)) {
-            Json line = Json::array();
-            for (const auto& point : part) line.push_back({point.lon, point.lat});
-            parts.push_back(line);
+        // Each flight line apart, each split where it crosses the 180-degree meridian.
+        for (const auto& flight_line : results_tools::TrackLines(survey.track, survey.line_starts)) {
+            for (const auto& part : results_tools::SplitAtDateLine(flight_line)) {
+                Json line = Json::array();
+                for (const auto& point : part) line.push_back({point.lon, point.lat});
+                parts.push_back(line);
+            }
         }
         HeaderText text;
         inventory.read_header_text(survey.record.location, text);
@@ -84,7 +87,7 @@ std::string MakeExport(const suite::WorkFolder& work, const std::string& key, co
         content.polygons = selected.polygons;
         for (const auto& survey : selected.surveys) {
             const std::string id = Trimmed(survey.record.survey_id), keld = Trimmed(survey.record.keld);
-            content.tracks.push_back({id.empty() ? keld : id + " (" + keld + ")", survey.track});
+            content.tracks.push_back({id.empty() ? keld : id + " (" + keld + ")", survey.track, survey.line_starts});
         }
         map_tools::DrawSearchMap(content, 1000, *picture, partial);
     } else {

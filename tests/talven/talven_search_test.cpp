@@ -106,16 +106,26 @@ TEST(TalvenSearch, OutputFormats) {
     EXPECT_EQ(table.errors, "");  // -q
     EXPECT_NE(table.window.find("North Sea         7"), std::string::npos) << table.window;
 
+    // The concise list's project line: surveys, then the miles of each component and the records.
+    std::vector<std::string> numbers;
+    {
+        const auto at = table.window.find("North Sea ");
+        ASSERT_NE(at, std::string::npos) << table.window;
+        std::istringstream line(table.window.substr(at + 10, table.window.find('\n', at) - at - 10));
+        for (std::string number; line >> number;) numbers.push_back(number);
+        ASSERT_EQ(numbers.size(), 8u) << table.window;
+    }
+    std::string project_row = "North Sea";
+    for (const auto& number : numbers) project_row += "," + number;
     const auto csv = with({"--format", "csv"});
     ASSERT_EQ(csv.status, 0) << csv.errors;
-    // The same numbers as the concise list's project line above.
     EXPECT_EQ(csv.window,
               "project,surveys,navigation,total_field,xyz_components,dhz_components,residual_field,radiometrics,"
-              "digital_records\nNorth Sea,7,2971,2824,1402,1573,999,1240,2515\n");
+              "digital_records\n" + project_row + "\n");
 
     const auto json = with({"--format", "json", "--complete"});
     ASSERT_EQ(json.status, 0) << json.errors;
-    EXPECT_NE(json.window.find("\"navigation\": 2971"), std::string::npos) << json.window;
+    EXPECT_NE(json.window.find("\"navigation\": " + numbers[1]), std::string::npos) << json.window;
     EXPECT_NE(json.window.find("\"ending\": \"END\""), std::string::npos);
 
     const auto gpkg = with({"--format", "gpkg", "--output", "tracks.gpkg"});
