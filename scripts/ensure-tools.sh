@@ -4,10 +4,10 @@
 set -euo pipefail
 # ninja-build: the faster build; scdoc: the man pages; groff-base: their check in the tests;
 # dpkg-dev: the Debian package's library dependencies (dpkg-shlibdeps); liblzma and zlib: compressed
-# track files; GDAL/OGR (and its command-line tools for the tests): GIS files; cairo (found through
+# track files; SQLite (and its shell for the tests): the record store of imported tracks; GDAL/OGR (and its command-line tools for the tests): GIS files; cairo (found through
 # pkg-config, with fontconfig, whose caches the map tool frees): maps; Google Benchmark: the
 # micro-benchmarks.
-packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libgdal-dev gdal-bin
+packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libsqlite3-dev sqlite3 libgdal-dev gdal-bin
           libcairo2-dev libfontconfig-dev pkg-config libbenchmark-dev "$@")
 missing=()
 for package in "${packages[@]}"; do

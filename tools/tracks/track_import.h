@@ -37,6 +37,7 @@ struct ImportOptions {
     char delimiter = 0;                       // 0: tab, semicolon or comma, guessed from the header line
     std::vector<std::string> missing_values;  // field values that mean "no value", besides the empty field
     bool skip_bad = false;                    // count and skip bad rows instead of stopping
+    bool store = true;                        // keep every record in a store beside the inventory
     std::string project_code = "IMPT";        // first four characters of every KELD number
     std::string project_name = "Imported tracks";
     std::int32_t date_added = 0;  // YYYYMMDD
@@ -50,6 +51,7 @@ struct ImportSummary {
     std::size_t rows = 0;          // data rows read, with or without a position
     std::size_t skipped_rows = 0;  // bad rows skipped under skip_bad
     builder::BuiltFiles files;
+    std::string store;  // the record store's file; empty when none was written
 };
 
 // Imports `files` into `folder` as the inventory of `database`. Throws builder::InputError for
