@@ -145,6 +145,7 @@ void StoreReader::read(std::int64_t number, std::int32_t first, std::int32_t las
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const int column = static_cast<int>(i) + 9;
             FieldValue& value = view.values[i];
+            value = FieldValue{};
             switch (sqlite3_column_type(range_, column)) {
                 case SQLITE_NULL: value.kind = FieldValue::Kind::Null; break;
                 case SQLITE_INTEGER:
