@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -20,6 +21,8 @@ constexpr std::int32_t kWgs84 = 4326;
 constexpr std::int32_t kGeoPackageId = 0x47504B47;  // "GPKG"
 constexpr std::int32_t kGeoPackageVersion = 10300;
 constexpr int kStoreVersion = 1;
+constexpr int kBatchRows = 32;
+constexpr int kBatchParameters = 30000;  // SQLite takes at most 32,766 in one statement
 
 // The definitions every GeoPackage holds, and the one the layer uses.
 constexpr const char* kBaseTables = R"(
@@ -120,12 +123,12 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
         sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// A value of a typed column: a number where it reads as one, else kept as text (SQLite keeps
-// each value's own type), so that no value is ever lost.
-void BindValue(sqlite3_stmt* statement, int index, ColumnType type, std::string_view text) {
+// A value of a number column that reads as its number; false for any other value, which is kept
+// as text (SQLite keeps each value's own type), so that no value is ever lost.
+bool BindNumber(sqlite3_stmt* statement, int index, ColumnType type, std::string_view text) {
     if (text.empty()) {
         sqlite3_bind_null(statement, index);
-        return;
+        return true;
     }
     const char* end = text.data() + text.size();
     if (type == ColumnType::Integer) {
@@ -133,17 +136,17 @@ void BindValue(sqlite3_stmt* statement, int index, ColumnType type, std::string_
         const auto [at, status] = std::from_chars(text.data(), end, value);
         if (status == std::errc{} && at == end) {
             sqlite3_bind_int64(statement, index, value);
-            return;
+            return true;
         }
     } else if (type == ColumnType::Real) {
         double value = 0;
         const auto [at, status] = std::from_chars(text.data(), end, value);
         if (status == std::errc{} && at == end) {
             sqlite3_bind_double(statement, index, value);
-            return;
+            return true;
         }
     }
-    BindText(statement, index, text);
+    return false;
 }
 
 }  // namespace
@@ -178,17 +181,22 @@ std::vector<std::string> FieldNames(const std::vector<std::string>& names) {
     return fields;
 }
 
-// The shadow tables of the R-tree, written directly as the packed tree hands over its nodes.
+// The shadow tables of the R-tree, written directly as the packed tree hands over its nodes. The
+// leaf of every entry goes in with many others per statement: one statement per entry would cost
+// as much as the record itself.
 class StoreWriter::Index : public RtreeTables {
 public:
+    static constexpr int kPairsPerStatement = 64;
+
     explicit Index(StoreWriter& writer)
         : writer_(writer),
           node_(writer.prepare("INSERT OR REPLACE INTO rtree_records_geom_node VALUES (?, ?)")),
           rowid_(writer.prepare("INSERT INTO rtree_records_geom_rowid VALUES (?, ?)")),
+          rowids_(writer.prepare(ManyPairs("rtree_records_geom_rowid"))),
           parent_(writer.prepare("INSERT INTO rtree_records_geom_parent VALUES (?, ?)")),
           tree_(*this) {}
     ~Index() override {
-        for (sqlite3_stmt* statement : {node_, rowid_, parent_}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {node_, rowid_, rowids_, parent_}) sqlite3_finalize(statement);
     }
 
     void node(std::int64_t number, const std::vector<std::uint8_t>& blob) override {
@@ -196,12 +204,33 @@ public:
         sqlite3_bind_blob(node_, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
         writer_.step(node_, "an index node");
     }
-    void leaf_of(std::int64_t id, std::int64_t leaf) override { pair(rowid_, id, leaf); }
+    void leaf_of(std::int64_t id, std::int64_t leaf) override {
+        sqlite3_bind_int64(rowids_, 2 * pending_ + 1, id);
+        sqlite3_bind_int64(rowids_, 2 * pending_ + 2, leaf);
+        pending_ids_[static_cast<std::size_t>(pending_)] = {id, leaf};
+        if (++pending_ == kPairsPerStatement) {
+            writer_.step(rowids_, "the index");
+            pending_ = 0;
+        }
+    }
     void parent_of(std::int64_t node, std::int64_t parent) override { pair(parent_, node, parent); }
+
+    // Builds the root and writes the leaves still waiting.
+    void finish() {
+        tree_.finish();
+        for (int i = 0; i < pending_; ++i) pair(rowid_, pending_ids_[i].first, pending_ids_[i].second);
+        pending_ = 0;
+    }
 
     PackedRtree& tree() { return tree_; }
 
 private:
+    static std::string ManyPairs(const std::string& table) {
+        std::string sql = "INSERT INTO " + table + " VALUES (?, ?)";
+        for (int i = 1; i < kPairsPerStatement; ++i) sql += ", (?, ?)";
+        return sql;
+    }
+
     void pair(sqlite3_stmt* statement, std::int64_t a, std::int64_t b) {
         sqlite3_bind_int64(statement, 1, a);
         sqlite3_bind_int64(statement, 2, b);
@@ -209,7 +238,9 @@ private:
     }
 
     StoreWriter& writer_;
-    sqlite3_stmt *node_, *rowid_, *parent_;
+    sqlite3_stmt *node_, *rowid_, *rowids_, *parent_;
+    std::array<std::pair<std::int64_t, std::int64_t>, kPairsPerStatement> pending_ids_{};
+    int pending_ = 0;
     PackedRtree tree_;
 };
 
@@ -281,40 +312,67 @@ void StoreWriter::create_tables() {
     step(store, "the store's table");
     sqlite3_finalize(store);
 
-    std::string insert = "INSERT INTO records VALUES (?";
-    const std::size_t fields = 7 + (setup_.source_lines ? 1 : 0) + setup_.columns.size();
-    for (std::size_t i = 0; i < fields; ++i) insert += ", ?";
-    insert_ = prepare(insert + ")");
+    // Many records per statement: a statement per record costs more than the record. The rows
+    // left empty at the end are told apart by a fid of no value.
+    Batch& batch = *(batch_ = std::make_unique<Batch>());
+    batch.fields = 8 + (setup_.source_lines ? 1 : 0) + static_cast<int>(setup_.columns.size());
+    batch.rows = std::clamp(kBatchParameters / batch.fields, 1, kBatchRows);
+    std::string row = "(?";
+    for (int i = 1; i < batch.fields; ++i) row += ", ?";
+    row += ")";
+    std::string insert = "INSERT INTO records SELECT * FROM (VALUES " + row;
+    for (int i = 1; i < batch.rows; ++i) insert += ", " + row;
+    batch.insert = prepare(insert + ") WHERE column1 IS NOT NULL");
+    batch.texts.assign(static_cast<std::size_t>(batch.rows), std::vector<std::string>(static_cast<std::size_t>(batch.fields)));
+    batch.geometries.resize(static_cast<std::size_t>(batch.rows));
 }
 
 void StoreWriter::add(const StoredRecord& record) {
     const std::int64_t fid = RecordFid(record.survey_number, record.record);
-    int at = 1;
-    sqlite3_bind_int64(insert_, at++, fid);
+    Batch& batch = *batch_;
+    const int row = batch.pending;
+    int at = row * batch.fields + 1;
+    std::size_t text = 0;
+    // The texts are kept in the batch's own strings until the statement runs.
+    const auto bind_text = [&](std::string_view value) {
+        if (value.empty()) {
+            sqlite3_bind_null(batch.insert, at++);
+            return;
+        }
+        std::string& slot = batch.texts[static_cast<std::size_t>(row)][text++];
+        slot.assign(value);
+        sqlite3_bind_text(batch.insert, at++, slot.data(), static_cast<int>(slot.size()), SQLITE_STATIC);
+    };
+    sqlite3_bind_int64(batch.insert, at++, fid);
     if (record.has_position) {
-        PointBlob(geometry_, record.lon, record.lat);
-        sqlite3_bind_blob(insert_, at++, geometry_.data(), static_cast<int>(geometry_.size()), SQLITE_STATIC);
+        PointGeometry& geometry = batch.geometries[static_cast<std::size_t>(row)];
+        PointBlob(geometry, record.lon, record.lat);
+        sqlite3_bind_blob(batch.insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
     } else {
-        sqlite3_bind_null(insert_, at++);
+        sqlite3_bind_null(batch.insert, at++);
     }
-    BindText(insert_, at++, record.survey_id);
-    sqlite3_bind_int64(insert_, at++, record.record);
-    BindText(insert_, at++, record.line);
-    BindText(insert_, at++, record.time);
+    bind_text(record.survey_id);
+    sqlite3_bind_int64(batch.insert, at++, record.record);
+    bind_text(record.line);
+    bind_text(record.time);
     if (record.has_position) {
-        sqlite3_bind_int64(insert_, at++, record.inventory_lat);
-        sqlite3_bind_int64(insert_, at++, record.inventory_lon);
+        sqlite3_bind_int64(batch.insert, at++, record.inventory_lat);
+        sqlite3_bind_int64(batch.insert, at++, record.inventory_lon);
     } else {
-        sqlite3_bind_null(insert_, at++);
-        sqlite3_bind_null(insert_, at++);
+        sqlite3_bind_null(batch.insert, at++);
+        sqlite3_bind_null(batch.insert, at++);
     }
-    if (setup_.source_lines) BindText(insert_, at++, record.source_line);
+    if (setup_.source_lines) bind_text(record.source_line);
     for (std::size_t i = 0; i < setup_.columns.size(); ++i) {
         const std::string_view value =
             record.values && i < record.values->size() ? (*record.values)[i] : std::string_view{};
-        BindValue(insert_, at++, setup_.columns[i].type, value);
+        if (!BindNumber(batch.insert, at, setup_.columns[i].type, value)) bind_text(value);
+        else ++at;
     }
-    step(insert_, "a record");
+    if (++batch.pending == batch.rows) {
+        step(batch.insert, "the records");
+        batch.pending = 0;
+    }
     ++records_;
     if (!record.has_position) return;
     index_->tree().add(fid, record.lon, record.lat);
@@ -327,6 +385,15 @@ void StoreWriter::add(const StoredRecord& record) {
     max_x_ = std::max(max_x_, record.lon);
     min_y_ = std::min(min_y_, record.lat);
     max_y_ = std::max(max_y_, record.lat);
+}
+
+void StoreWriter::flush_records() {
+    Batch& batch = *batch_;
+    if (batch.pending == 0) return;
+    // The rows not filled this time are left out by their fid.
+    for (int row = batch.pending; row < batch.rows; ++row) sqlite3_bind_null(batch.insert, row * batch.fields + 1);
+    step(batch.insert, "the records");
+    batch.pending = 0;
 }
 
 void StoreWriter::write_surveys(const std::vector<StoreSurvey>& surveys) {
@@ -346,8 +413,9 @@ void StoreWriter::write_surveys(const std::vector<StoreSurvey>& surveys) {
 }
 
 void StoreWriter::finish(const std::vector<StoreSurvey>& surveys) {
+    flush_records();
     write_surveys(surveys);
-    index_->tree().finish();
+    index_->finish();
     index_.reset();
     exec(kRtreeTriggers);
     if (has_extent_) {
@@ -361,8 +429,7 @@ void StoreWriter::finish(const std::vector<StoreSurvey>& surveys) {
         sqlite3_finalize(extent);
     }
     exec("COMMIT");
-    sqlite3_finalize(insert_);
-    insert_ = nullptr;
+    batch_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) fail("cannot close");
     db_ = nullptr;
     std::error_code error;
@@ -392,9 +459,12 @@ void StoreWriter::step(sqlite3_stmt* statement, const char* what) {
     if (status != SQLITE_DONE) fail(std::string("cannot write ") + what);
 }
 
+StoreWriter::Batch::~Batch() {
+    if (insert) sqlite3_finalize(insert);
+}
+
 void StoreWriter::close() {
-    if (insert_) sqlite3_finalize(insert_);
-    insert_ = nullptr;
+    batch_.reset();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }

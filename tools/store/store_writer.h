@@ -84,6 +84,15 @@ public:
 
 private:
     class Index;
+    // Records gathered for one statement.
+    struct Batch {
+        ~Batch();
+        sqlite3_stmt* insert = nullptr;
+        int fields = 0, rows = 0, pending = 0;
+        std::vector<std::vector<std::string>> texts;  // per row: the texts bound
+        std::vector<PointGeometry> geometries;
+    };
+    void flush_records();
     void exec(const std::string& sql);
     sqlite3_stmt* prepare(const std::string& sql);
     void step(sqlite3_stmt* statement, const char* what);
@@ -95,7 +104,7 @@ private:
     std::string path_, part_;
     StoreSetup setup_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
+    std::unique_ptr<Batch> batch_;
     std::unique_ptr<Index> index_;
     std::int64_t records_ = 0;
     bool has_extent_ = false;
