@@ -79,7 +79,11 @@ printf ' KEY\nTRKALL\n DATA\ntrk001 bench\n END\n' > "$data/work/TRKALL.cri"
 printf ' KEY\nPART\n DATA\naro001 bench\n+POLY\n-55 -165\n-20 -165\n-20 -110\n-55 -110\n99 0\n99 0\n END\n' > "$data/work/PART.cri"
 for key in ALL PART; do "$bin/magscan" aro001 "$key" "$data/inv" "$data/work" </dev/null >/dev/null 2>&1; done
 "$bin/magscan" trk001 TRKALL "$data/inv" "$data/work" </dev/null >/dev/null 2>&1
-measure extract-csv "$rows" "$bin/extract_data" "$data/work/ALL.mgn" "$data/inv/aro001.gpkg" "$data/extract.csv"
+# A location of 10,000,000 or more does not fit the results line's seven columns (it is written
+# as asterisks, which no reader takes): the 20-million-row inventory's later surveys are left out.
+for key in ALL PART; do grep -v '^.\{17\}\*\*\*\*\*\*\*' "$data/work/$key.mgn" > "$data/work/$key.part" || true; mv "$data/work/$key.part" "$data/work/$key.mgn"; done
+all_rows=$(awk 'length($0) == 86 { n += $(NF - 4) } END { print n }' "$data/work/ALL.mgn")
+measure extract-csv "$all_rows" "$bin/extract_data" "$data/work/ALL.mgn" "$data/inv/aro001.gpkg" "$data/extract.csv"
 measure extract-mgd77t "$mgd77t_rows" "$bin/extract_data" "$data/work/TRKALL.mgn" "$data/inv/trk001.gpkg" "$data/extract.m77t"
 "$bin/extract_data" --inside "$data/work/PART.mgn" "$data/inv/aro001.gpkg" "$data/part.csv" > "$data/part.count"
 measure extract-inside "$(($(wc -l < "$data/part.csv") - 1))" "$bin/extract_data" --inside "$data/work/PART.mgn" \

@@ -172,7 +172,10 @@ std::vector<std::string> FieldNames(const std::vector<std::string>& names) {
     };
     std::vector<std::string> fields;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string base = names[i].empty() ? "column_" + std::to_string(i + 1) : names[i];
+        // Control characters (a NUL would end the statement that makes the table) become '_'.
+        std::string base = names[i].empty() ? "column_" + std::to_string(i + 1) : names[i];
+        for (char& c : base)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
         std::string field = base;
         for (int n = 2; !free(field); ++n) field = base + "_" + std::to_string(n);
         taken.push_back(Lower(field));
@@ -248,17 +251,24 @@ StoreWriter::StoreWriter(std::string path, StoreSetup setup)
     : path_(std::move(path)), part_(PartName(path_)), setup_(std::move(setup)) {
     std::error_code ignored;
     std::filesystem::remove(part_, ignored);
-    if (sqlite3_open_v2(part_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        fail("cannot create");
-    // One writer, no reader until the file is renamed: no journal, no waiting for the disk, and a
-    // page cache of fixed size.
-    exec("PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -32768;"
-         "PRAGMA application_id = " + std::to_string(kGeoPackageId) +
-         "; PRAGMA user_version = " + std::to_string(kGeoPackageVersion) + ";");
-    exec("BEGIN");
-    create_tables();
-    index_ = std::make_unique<Index>(*this);
+    try {
+        if (sqlite3_open_v2(part_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            fail("cannot create");
+        // One writer, no reader until the file is renamed: no journal, no waiting for the disk, and
+        // a page cache of fixed size.
+        exec("PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+             "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -32768;"
+             "PRAGMA application_id = " + std::to_string(kGeoPackageId) +
+             "; PRAGMA user_version = " + std::to_string(kGeoPackageVersion) + ";");
+        exec("BEGIN");
+        create_tables();
+        index_ = std::make_unique<Index>(*this);
+    } catch (...) {
+        close();
+        std::filesystem::remove(part_, ignored);
+        throw;
+    }
 }
 
 StoreWriter::~StoreWriter() {

@@ -85,9 +85,10 @@ TEST(RecordStore, PackedIndexIsAValidRtreeThatFindsWhatAScanFinds) {
 }
 
 TEST(RecordStore, SourceColumnsThatMeetTheLayersOwnFieldsAreRenamed) {
-    EXPECT_EQ(FieldNames({"Survey", "lat", "", "RECORD", "record_2", "survey", "geom", "Fid"}),
+    EXPECT_EQ(FieldNames({"Survey", "lat", "", "RECORD", "record_2", "survey", "geom", "Fid", std::string("a\0b\tc", 5),
+                          "column_3"}),
               (std::vector<std::string>{"Survey_2", "lat", "column_3", "RECORD_2", "record_2_2", "survey_3", "geom_2",
-                                        "Fid_2"}));
+                                        "Fid_2", "a_b_c", "column_3_2"}));
 }
 
 TEST(RecordStore, ValuesComeBackWithTheirTypesAndTheRangeAsked) {
