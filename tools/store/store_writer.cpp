@@ -22,6 +22,7 @@ constexpr std::int32_t kGeoPackageId = 0x47504B47;  // "GPKG"
 constexpr std::int32_t kGeoPackageVersion = 10300;
 constexpr int kStoreVersion = 1;
 constexpr int kBatchRows = 32;
+constexpr std::size_t kMaxFieldName = 200;
 constexpr int kBatchParameters = 30000;  // SQLite takes at most 32,766 in one statement
 
 // The definitions every GeoPackage holds, and the one the layer uses.
@@ -176,6 +177,8 @@ std::vector<std::string> FieldNames(const std::vector<std::string>& names) {
         std::string base = names[i].empty() ? "column_" + std::to_string(i + 1) : names[i];
         for (char& c : base)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+        // The statement that makes the table must stay within SQLite's length.
+        if (base.size() > kMaxFieldName) base.resize(kMaxFieldName);
         std::string field = base;
         for (int n = 2; !free(field); ++n) field = base + "_" + std::to_string(n);
         taken.push_back(Lower(field));

@@ -64,7 +64,7 @@ std::string PartName(const std::string& path);
 // Names of the records layer's fields for the source columns `names`: a name that is empty, or
 // that matches one of the layer's own fields or an earlier column without regard to case, gets
 // "_2", "_3", ... (an empty name is "column_N", N its position from 1); control characters become
-// '_'.
+// '_', and a name is cut to 200 characters.
 std::vector<std::string> FieldNames(const std::vector<std::string>& names);
 
 class StoreWriter {

@@ -167,7 +167,7 @@ private:
         if (lines.line_number() == 0 || text.empty()) throw InputError(file + ": no header line of column names");
         if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
         const Layout layout = layout_of(text, file, lines.line_number());
-        if (store_) store_->begin_file(text, lines.carriage_return(), layout.delimiter);
+        if (store_) store_->begin_file(file, text, lines.carriage_return(), layout.delimiter);
         DelimitedRow row;
         while (lines.next(text)) {
             if (text.empty()) continue;

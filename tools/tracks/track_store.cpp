@@ -15,6 +15,9 @@ namespace {
 using builder::InputError;
 using record_store::ColumnType;
 
+// A table holds at most 2,000 columns in SQLite as built; the records layer has 9 of its own.
+constexpr std::size_t kMaxColumns = 1991;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number whose text a number field gives back unchanged in value: no sign "+", no leading zero
@@ -127,7 +130,8 @@ bool TrackStore::has_value(std::string_view field) const {
     return true;
 }
 
-void TrackStore::begin_file(std::string_view header_line, bool carriage_return, char delimiter) {
+void TrackStore::begin_file(const std::string& file, std::string_view header_line, bool carriage_return,
+                            char delimiter) {
     current_header_line_ = std::string(header_line) + (carriage_return ? "\r" : "");
     DelimitedRow header;
     header.split(header_line, delimiter);
@@ -146,7 +150,10 @@ void TrackStore::begin_file(std::string_view header_line, bool carriage_return, 
             }
         }
         if (found == columns_.size()) {
-            if (writer_) throw InputError(path_ + ": the input changed while it was read");
+            if (writer_) throw InputError(file + ": the input changed while it was read");
+            if (columns_.size() == kMaxColumns)
+                throw InputError(file + ": more than " + std::to_string(kMaxColumns) +
+                                 " columns, more than the record store holds (import with --no-store)");
             columns_.push_back({name});
         }
         mapping_.push_back(found);

@@ -35,8 +35,9 @@ public:
     TrackStore(std::string path, std::string data_base, const ImportOptions& options, ColumnNames columns);
     ~TrackStore();
 
-    // The header line of the next file (without its line end), in both passes.
-    void begin_file(std::string_view header_line, bool carriage_return, char delimiter);
+    // The header line of the next file (without its line end), in both passes. Throws
+    // builder::InputError naming `file` when the store cannot hold its columns.
+    void begin_file(const std::string& file, std::string_view header_line, bool carriage_return, char delimiter);
     // First pass: a row, for the types of the columns.
     void observe(const DelimitedRow& row);
     // Between the passes: creates the store's file; `fields` are the surveys as the inventory has them.

@@ -89,6 +89,8 @@ TEST(RecordStore, SourceColumnsThatMeetTheLayersOwnFieldsAreRenamed) {
                           "column_3"}),
               (std::vector<std::string>{"Survey_2", "lat", "column_3", "RECORD_2", "record_2_2", "survey_3", "geom_2",
                                         "Fid_2", "a_b_c", "column_3_2"}));
+    EXPECT_EQ(FieldNames({std::string(300, 'x'), std::string(250, 'x')}),
+              (std::vector<std::string>{std::string(200, 'x'), std::string(200, 'x') + "_2"}));
 }
 
 TEST(RecordStore, ValuesComeBackWithTheirTypesAndTheRangeAsked) {

@@ -94,4 +94,32 @@ TEST(TrackStore, NoStoreWhenAskedForNone) {
     EXPECT_TRUE(folder.exists("inv/trk001.inv"));
 }
 
+// SQLite's tables hold 2,000 columns: a file with more is refused by name, before anything is
+// written, rather than failing in the middle; --no-store imports it.
+TEST(TrackStore, MoreColumnsThanTheStoreHoldsAreRefusedByFile) {
+    TempFolder folder;
+    std::string header = "survey,lat,lon", row = "S,1,2";
+    for (int i = 0; i < 1990; ++i) {
+        header += ",c" + std::to_string(i);
+        row += ",";
+    }
+    folder.write("wide.csv", header + "\n" + row + "\n");
+    folder.make_folder("inv");
+    tracks::ImportOptions options;
+    options.columns.survey = "survey";
+    options.columns.lat = "lat";
+    options.columns.lon = "lon";
+    std::ostringstream notes;
+    try {
+        tracks::ImportTracks({folder / "wide.csv"}, folder / "inv", "aro001", options, notes);
+        ADD_FAILURE() << "imported";
+    } catch (const builder::InputError& error) {
+        EXPECT_EQ(std::string(error.what()), folder / "wide.csv" + ": more than 1991 columns, more than the record "
+                                                                    "store holds (import with --no-store)");
+    }
+    EXPECT_FALSE(folder.exists("inv/aro001.gpkg"));
+    options.store = false;
+    EXPECT_EQ(tracks::ImportTracks({folder / "wide.csv"}, folder / "inv", "aro001", options, notes).points, 1u);
+}
+
 }  // namespace
