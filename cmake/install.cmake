@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 # The programs and tools for users; a new tool adds its target's name to this list. A tool that a
 # build leaves out (its library missing, or switched off) is not installed.
 set(TALVEN_INSTALLED_PROGRAMS magscan talvun inventory_builder area_builder import_tracks criteria_from_vector
-    results_to_vector search_map talven)
+    results_to_vector search_map extract_data talven)
 set(TALVEN_BUILT_PROGRAMS)
 foreach(program IN LISTS TALVEN_INSTALLED_PROGRAMS)
   if(TARGET ${program})
@@ -32,9 +32,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "and measures the nautical miles of each data component inside the requested polygons; talvun "
     "removes an installation of the suite; inventory_builder and area_builder make inventories and "
     "area definition files from readable text; import_tracks makes inventories from track files, "
-    "criteria_from_vector criteria polygons from GIS files, and results_to_vector and search_map "
-    "turn a search's results into a GIS layer and a map. talven, the suite's main program, runs "
-    "searches from the command line and from a local web page with a map.")
+    "criteria_from_vector criteria polygons from GIS files, results_to_vector and search_map "
+    "turn a search's results into a GIS layer and a map, and extract_data gives back the records "
+    "of a search's surveys from the store import_tracks keeps beside the inventory. talven, the "
+    "suite's main program, runs searches from the command line and from a local web page with a map.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

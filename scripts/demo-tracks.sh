@@ -46,3 +46,8 @@ echo "=== results_to_vector: the selected track to $out/STUDY.gpkg ==="
 echo
 echo "=== search_map: the study area and the selected track on $out/STUDY.png ==="
 "$bin/search_map" --width 800 "$out/work/STUDY.mgn" "$out/inv/trk001.inv" "$out/work/STUDY.cri" "$out/STUDY.png"
+
+echo
+echo "=== extract_data: the selected records of EW9704 from the store, as MGD77T and as a GeoPackage ==="
+"$bin/extract_data" "$out/work/STUDY.mgn" "$out/inv/trk001.gpkg" "$out/STUDY.m77t"
+"$bin/extract_data" --inside "$out/work/STUDY.mgn" "$out/inv/trk001.gpkg" "$out/STUDY-inside.gpkg"

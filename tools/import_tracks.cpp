@@ -15,6 +15,7 @@ constexpr const char* kUsage =
     "       import_tracks --format csv --survey COL --lat COL --lon COL [--line COL] [--date COL]\n"
     "                     [--component N=COL]... [options] FOLDER DATABASE FILE...\n"
     "  writes FOLDER/DATABASE.inv and FOLDER/DATABASE.cod (the code blank-padded to 6 characters),\n"
+    "  and FOLDER/DATABASE.gpkg, a GeoPackage of every record (unless --no-store),\n"
     "  one survey per cruise (mgd77t) or per value of the survey column (csv), one point per row\n"
     "  that has a position; FILE - is standard input. Files may be xz- or gzip-compressed. A\n"
     "  FILE.h77t beside FILE.m77t gives the cruise's header. DATABASE begins with \"trk\"\n"
@@ -39,6 +40,7 @@ constexpr const char* kUsage =
     "  --thin NM                keep a point only when the track has gone NM nautical miles since\n"
     "                           the last one kept (and at a line's ends and before the observed\n"
     "                           components change); a kept point carries the summed stretch\n"
+    "  --no-store               write no record store FOLDER/DATABASE.gpkg (every record, for extract_data)\n"
     "  --project CODE           project code, the first 4 characters of every KELD number (default IMPT)\n"
     "  --project-name NAME      project name in the codes file (default \"Imported tracks\")\n"
     "  --added YYYYMMDD         date added (default: today, or TALVEN_RUN_DATE)\n"
@@ -99,6 +101,10 @@ Arguments parse(const std::vector<std::string>& args) {
             (arg == "--skip-bad" ? options.skip_bad : options.short_ids) = true;
             continue;
         }
+        if (arg == "--no-store") {
+            options.store = false;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             parsed.positional.push_back(arg);
             continue;
@@ -145,6 +151,7 @@ int main(int argc, char** argv) {
         std::cout << "wrote " << summary.files.inventory << " (surveys: " << summary.surveys
                   << ", points: " << summary.points << ", rows: " << summary.rows
                   << ", records: " << summary.files.plan.header.loceof - 1 << ") and " << summary.files.codes << '\n';
+        if (!summary.store.empty()) std::cout << "wrote " << summary.store << " (every record)\n";
         if (summary.skipped_rows > 0) std::cout << "skipped " << summary.skipped_rows << " bad rows\n";
         if (summary.unpositioned > 0)
             std::cout << summary.unpositioned << " rows without a position: records, but no track points\n";

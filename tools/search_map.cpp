@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "magscan/criteria/criteria_file.h"
 #include "magscan/format/fixed_format.h"
 #include "tools/lib/survey_input.h"
 #include "tools/lib/tool_main.h"
 #include "tools/map/map_drawing.h"
+#include "tools/results/search_polygons.h"
 #include "tools/results/selected_tracks.h"
 #include "tools/vector/basemap_lines.h"
 
@@ -79,33 +79,6 @@ Arguments Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-std::string Padded(std::string_view text, std::size_t width) {
-    std::string padded(text.substr(0, width));
-    padded.resize(width, ' ');
-    return padded;
-}
-
-// The polygons of the criteria file of the search that wrote the results: it must name the same
-// search key and data base.
-std::vector<AreaPolygon> CriteriaPolygons(const std::string& path, const ResultsHeader& header) {
-    TextInput file;
-    if (!file.open(path)) throw builder::InputError("cannot open the criteria file " + path);
-    RunContext run;
-    run.DataBase = Padded(header.data_base, 6);
-    run.SearchKey = Padded(header.search_key, 8);
-    run.SearchKeyLength = static_cast<int>(fixed::trimmed(run.SearchKey).size());
-    const CriteriaFile criteria = ParseCriteria(file, run);
-    if (criteria.error) {
-        std::string message = criteria.error->message;
-        if (!criteria.error->caption.empty() && criteria.error->caption.rfind("arg=", 0) == 0)
-            message += " (" + criteria.error->caption + ")";
-        if (message.find(path) == std::string::npos)
-            message = path + " line " + std::to_string(file.line_number()) + ": " + message;
-        throw builder::InputError(message);
-    }
-    return criteria.criteria.Polygons;
-}
-
 map_tools::MapContent Content(const Arguments& parsed) {
     TextInput results;
     if (!results.open(parsed.results)) throw builder::InputError("cannot open the results file " + parsed.results);
@@ -114,7 +87,7 @@ map_tools::MapContent Content(const Arguments& parsed) {
     const std::string key(fixed::trimmed(selected.header.search_key));
     content.title = parsed.title.empty() ? std::string(fixed::trimmed(selected.header.title)) + " (" + key + ")"
                                          : parsed.title;
-    content.polygons = CriteriaPolygons(parsed.criteria, selected.header);
+    content.polygons = results_tools::CriteriaPolygons(parsed.criteria, selected.header);
     for (const auto& survey : selected.surveys) {
         const std::string id(fixed::trimmed(survey.record.survey_id));
         const std::string keld(fixed::trimmed(survey.record.keld));

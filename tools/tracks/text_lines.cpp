@@ -165,7 +165,8 @@ bool LineReader::next(std::string_view& line) {
             }
             line = std::string_view(start, length);
             ++line_number_;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            carriage_return_ = !line.empty() && line.back() == '\r';
+            if (carriage_return_) line.remove_suffix(1);
             return true;
         }
         carried_.append(start, end_ - begin_);
@@ -174,7 +175,8 @@ bool LineReader::next(std::string_view& line) {
     }
     line = carried_;
     ++line_number_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    carriage_return_ = !line.empty() && line.back() == '\r';
+    if (carriage_return_) line.remove_suffix(1);
     return true;
 }
 

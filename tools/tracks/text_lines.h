@@ -30,6 +30,9 @@ public:
     bool next(std::string_view& line);
     // Number of the line last returned, from 1.
     std::size_t line_number() const { return line_number_; }
+    // Whether the line last returned ended in a carriage return before its line feed, which next()
+    // leaves out (for those that give lines back byte for byte).
+    bool carriage_return() const { return carriage_return_; }
     const std::string& path() const { return path_; }
 
 private:
@@ -42,6 +45,7 @@ private:
     bool at_end_ = false;
     std::string carried_;  // a line that runs past the end of the buffer
     std::size_t line_number_ = 0;
+    bool carriage_return_ = false;
 };
 
 }  // namespace tracks

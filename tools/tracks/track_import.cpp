@@ -9,6 +9,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -19,6 +20,7 @@
 #include "tools/tracks/delimited_row.h"
 #include "tools/tracks/mgd77t_header.h"
 #include "tools/tracks/text_lines.h"
+#include "tools/tracks/track_store.h"
 
 namespace tracks {
 namespace {
@@ -145,6 +147,14 @@ public:
         flush_all();
     }
 
+    void keep_in(TrackStore& store) { store_ = &store; }
+
+    std::vector<SurveyOfStore> store_surveys() const {
+        std::vector<SurveyOfStore> surveys;
+        for (const auto& survey : surveys_) surveys.push_back({survey.name, survey.file});
+        return surveys;
+    }
+
     ImportSummary summary() const {
         ImportSummary summary;
         summary.surveys = surveys_.size();
@@ -174,12 +184,15 @@ private:
         if (lines.line_number() == 0 || text.empty()) throw InputError(file + ": no header line of column names");
         if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
         const Layout layout = layout_of(text, file, lines.line_number());
+        if (store_) store_->begin_file(file, text, lines.carriage_return(), layout.delimiter);
         DelimitedRow row;
         while (lines.next(text)) {
             if (text.empty()) continue;
             try {
                 if (!row.split(text, layout.delimiter)) throw BadRow{"a quoted field lacks its closing quote"};
                 take(parse(row, layout), file);
+                if (store_ && gathering()) store_->observe(row);
+                if (store_ && !gathering()) store_->add(taken_, row, text, lines.carriage_return());
             } catch (const BadRow& bad) {
                 skip(file + ":" + std::to_string(lines.line_number()) + ": " + bad.what);
             }
@@ -350,6 +363,7 @@ private:
         }
         SurveyTrack& survey = surveys_[*index];
         point.record = ++survey.row;
+        taken_ = {*index, point.record, row.has_position, row.lat, row.lon};
         if (gathering()) count_row(survey, row);
         if (!row.has_position) return;
         for (int c = 0; c < kComponents; ++c) point.code[1 + c] = row.observed[c] ? '2' : '0';
@@ -481,6 +495,8 @@ private:
     std::size_t last_ = 0;
     std::size_t skipped_ = 0;
     builder::InventoryStreamWriter* writer_ = nullptr;
+    TrackStore* store_ = nullptr;
+    StoredPoint taken_;  // what take() made of the last row
 };
 
 // What standard input gives, copied once into a file that is removed again.
@@ -558,18 +574,29 @@ ImportSummary ImportTracks(const std::vector<std::string>& files, const std::str
     for (std::string& path : paths)
         if (path == "-") path = copy.path(folder);
     Importer importer(paths, family, options, notes, copy.made());
+    const std::string base = builder::InventoryFileBase(folder, database);
+    std::unique_ptr<TrackStore> store;
+    if (options.store) {
+        store = std::make_unique<TrackStore>(base + ".gpkg", database, options,
+                                             options.format == TrackFormat::Mgd77t ? Mgd77tColumns() : options.columns);
+        importer.keep_in(*store);
+    }
     importer.gather();
     const auto fields = importer.survey_fields();
 
     builder::BuildOptions build = options.build;
     build.family = family;
-    const std::string base = builder::InventoryFileBase(folder, database);
     ImportSummary summary = importer.summary();
     summary.files.inventory = base + ".inv";
     summary.files.codes = base + ".cod";
     builder::InventoryStreamWriter writer(summary.files.inventory, fields, importer.extents(), build);
+    if (store) store->open(fields);
     importer.write(writer);
     summary.files.plan = writer.Finish();
+    if (store) {
+        store->finish(fields, importer.store_surveys());
+        summary.store = base + ".gpkg";
+    }
 
     builder::InventoryInput codes;
     codes.projects.push_back({options.project_code, options.project_name});

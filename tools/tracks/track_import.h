@@ -44,6 +44,7 @@ struct ImportOptions {
     // Keep a point only when the track has gone this many nautical miles since the last point kept
     // (and at a line's ends and before the observed components change); 0 keeps every point.
     double thin_miles = 0.0;
+    bool store = true;                        // keep every record in a store beside the inventory
     std::string project_code = "IMPT";        // first four characters of every KELD number
     std::string project_name = "Imported tracks";
     std::int32_t date_added = 0;  // YYYYMMDD
@@ -58,6 +59,7 @@ struct ImportSummary {
     std::size_t unpositioned = 0;  // of them, rows without a position (no track point)
     std::size_t skipped_rows = 0;  // bad rows skipped under skip_bad
     builder::BuiltFiles files;
+    std::string store;  // the record store's file; empty when none was written
 };
 
 // Imports `files` into `folder` as the inventory of `database`. Throws builder::InputError for

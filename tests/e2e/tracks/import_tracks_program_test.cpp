@@ -33,7 +33,8 @@ TEST(ImportTracksProgram, ShippedCruisesThenASearchAroundAStretchOfOne) {
     EXPECT_EQ(imported.status, 0);
     EXPECT_EQ(imported.errors, "");
     EXPECT_EQ(imported.window,
-              "wrote inv/trk001.inv (surveys: 2, points: 92593, rows: 92593, records: 92778) and inv/trk001.cod\n");
+              "wrote inv/trk001.inv (surveys: 2, points: 92593, rows: 92593, records: 92778) and inv/trk001.cod\n"
+              "wrote inv/trk001.gpkg (every record)\n");
 
     folder.write("work/STRETCH.cri",
                  " KEY\nSTRETCH\n DATA\ntrk001 Imported cruises\n+POLY\n"
@@ -61,6 +62,9 @@ TEST(ImportTracksProgram, DelimitedTextWithBadRowsSkipped) {
     const auto stopped = e2e::Run(folder, "import_tracks", args);
     EXPECT_EQ(stopped.status, 1);
     EXPECT_EQ(stopped.errors, "import_tracks: lines.tsv:3: longitude 'five' is not a number\n");
+    // An import that fails leaves no store, whole or in part.
+    EXPECT_FALSE(folder.exists("inv/aro1  .gpkg"));
+    EXPECT_FALSE(folder.exists("inv/aro1  .gpkg.part"));
 
     std::vector<std::string> skipping = args;
     skipping.insert(skipping.begin(), "--skip-bad");
@@ -69,6 +73,7 @@ TEST(ImportTracksProgram, DelimitedTextWithBadRowsSkipped) {
     EXPECT_EQ(skipped.errors, "skipped lines.tsv:3: longitude 'five' is not a number\n");
     EXPECT_EQ(skipped.window,
               "wrote inv/aro1  .inv (surveys: 1, points: 2, rows: 2, records: 95) and inv/aro1  .cod\n"
+              "wrote inv/aro1  .gpkg (every record)\n"
               "skipped 1 bad rows\n");
 }
 
