@@ -89,6 +89,7 @@ TEST(ImportTracksProgram, StandardInputAndSurveyName) {
     const auto piped = e2e::Run(folder, "import_tracks", args, input);
     EXPECT_EQ(piped.status, 0) << piped.errors;
     EXPECT_EQ(piped.window, "wrote inv/aro1  .inv (surveys: 1, points: 2, rows: 3, records: 95) and inv/aro1  .cod\n"
+                            "wrote inv/aro1  .gpkg (every record)\n"
                             "1 rows without a position: records, but no track points\n");
     EXPECT_NE(read_file(folder / "inv/aro1  .inv").find("PIPED   "), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / "inv/.import_tracks-stdin"));
