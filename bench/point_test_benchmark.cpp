@@ -1,8 +1,9 @@
 // Points per second of the point test: the banded index beside the plain crossing test, for
 // polygons of 4, 20, 80 and 999 vertices of every shape the agreement program checks, and points
-// spread evenly over each polygon's envelope. ScreenOnStoredPoints runs the same points, as the inventory stores them, through the search's polygon screen, which
-// branches on every answer: with points in random order that branch is mispredicted whenever the
-// answer changes, which along a real track it seldom does.
+// spread evenly over each polygon's envelope. ScreenOnStoredPoints runs the same points, as the
+// inventory stores them, through the search's polygon screen, which branches on every answer: with
+// points in random order that branch is mispredicted whenever the answer changes, which along a
+// real track it seldom does.
 //
 //   point_test_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>

@@ -3,11 +3,13 @@
 // bounds-checked: a read beyond the end of the file, or a location that leads to no block, is a
 // SearchError naming the file and the location.
 //
-// Reads go through buffers allocated once per open, so memory does not grow with the file: a small
-// window that takes a block's head, body, squares and header text in one read, and a fixed ring of
-// large pieces that a survey's track streams through, read ahead on a second thread (ReadAhead).
-// A block that follows its predecessor's track in the file is usually in those pieces already, so
-// walking such a file reads it about once, while the search matches the points read before.
+// A walk that jumps reads in place, through buffers allocated once per open, so memory does not
+// grow with the file and nothing it passes over is read: a small window that takes a block's head,
+// body, squares and header text in one read, and a track buffer that a survey's track streams
+// through. A walk that reads the file in order says so (read_in_order): its reads then come
+// straight from a memory map of the file, without a copy, and the pages it has passed are given
+// back (release_before). Readers made by sibling() share the file and its map, each with buffers
+// of its own, so that surveys can be matched on several threads at once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +18,10 @@
 #include "magscan/format/family.h"
 #include "magscan/inventory/inventory_layout.h"
 #include "magscan/inventory/inventory_records.h"
-#include "magscan/inventory/read_ahead.h"
+
+namespace platform {
+class MappedFile;
+}
 
 class InventoryFile {
 public:
@@ -57,6 +62,16 @@ public:
     };
     RecordRun track_records(std::int64_t first_record);
 
+    // Another reader of the same open file (or bytes) and its map, with buffers of its own; it
+    // reads in place until told otherwise. Readers of one file may be used on different threads.
+    std::unique_ptr<InventoryFile> sibling() const;
+    // Whether the walk reads the file in order from here on: reads then come from the map, when
+    // the file could be mapped, and the map is told to read ahead.
+    void read_in_order(bool in_order);
+    bool reads_mapped() const { return mapped_; }
+    // Gives back the mapped pages before the block at `location`, which the walk has passed.
+    void release_before(std::int32_t location);
+
     // Where the bytes come from: a file, or memory.
     class Source;
 
@@ -78,26 +93,27 @@ private:
         std::int64_t length = 0;
     };
     bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
-    // Bytes [first, first + count) where the piece last taken or a buffer holds them, and the end
-    // of the bytes held there; no data when none holds them.
+    // Bytes [first, first + count) where a buffer holds them, and the end of the bytes held
+    // there; no data when none holds them.
     struct Held {
         const std::uint8_t* data = nullptr;
         std::int64_t end = 0;
     };
     Held held(std::int64_t first, std::int64_t count) const;
-    // Reads the track records from `first_record` on, ahead on the second thread or in place.
+    // Reads the track records from `first_record` on in place.
     Held read_track(std::int64_t first_record, std::int64_t first_byte);
     void note_read_at(std::int64_t first_byte);
 
-    std::unique_ptr<Source> source_;
+    std::shared_ptr<const Source> source_;
+    std::shared_ptr<const platform::MappedFile> map_;  // none when the file could not be mapped
+    bool mapped_ = false;                               // reads come from the map
+    bool advised_ = false;
+    std::int64_t released_until_ = 0;
     std::string path_;
     int record_length_ = inventory_layout::kRecordLength;
     std::int64_t records_ = 0;
     Buffer window_;
     Buffer track_;
-    // Made when a walk first reads the file in order; its pieces hold whole records only.
-    std::unique_ptr<ReadAhead> ahead_;
-    ReadAhead::Piece piece_;  // the piece last taken
     std::int64_t read_end_ = -1;  // where the last read from the source ended
     int in_order_ = 0;            // reads in a row that began where the one before ended
 };
