@@ -24,7 +24,7 @@ mkdir -p "$inventory"
 [ -f "$inventory/aro001.inv" ] || build/bin/make_bench_inventory "$inventory" aro001 3000 30 900 5 >/dev/null
 export XDG_CONFIG_HOME=$data/config TALVEN_RUN_DATE=20261216
 rm -rf "$data/before" "$data/after" "$data/criteria"
-mkdir -p "$data/before" "$data/after" "$data/criteria"
+mkdir -p "$data/criteria"
 
 # criteria SEED KEY PREVIOUS_KEY: a criteria file on standard output
 criteria() {
@@ -41,7 +41,6 @@ criteria() {
       r = across ? rnd(1, 8) : rnd(0.3, 25)
       if (la + r > 89) r = 89 - la
       if (la - r < -89) r = la + 89
-      printf "+POLY\n"
       if (shape < 2) {
         for (i = 0; i < n; i++) {
           a = 2 * 3.14159265358979 * i / n
@@ -71,22 +70,31 @@ criteria() {
       }
       count = pick(4)
       if (rand() < 0.7 && count == 0) count = 1
-      for (c = 0; c < count; c++) polygon()
+      if (count > 0) printf "+POLY\n"
+      for (c = 0; c < count; c++) { if (c > 0) printf "99 0\n"; polygon() }
       if (count > 0) printf "99 0\n99 0\n"
       printf " END\n"
     }'
 }
 
 threads=(1 2 3 5)
-previous=
-for i in $(seq 1 "$searches"); do
-  key=$(printf 'S%05d' "$i")
-  criteria "$i" "$key" "$previous" >"$data/criteria/$key.cri"
-  cp "$data/criteria/$key.cri" "$data/before/"
-  cp "$data/criteria/$key.cri" "$data/after/"
-  "$before" aro001 "$key" "$inventory" "$data/before" >"$data/before/$key.out" 2>&1 </dev/null || true
-  TALVEN_THREADS=${threads[$((i % 4))]} "$after" aro001 "$key" "$inventory" "$data/after" >"$data/after/$key.out" 2>&1 </dev/null || true
-  previous=$key
+# Both programs run in the same work folder, so that the messages naming files are the same.
+for side in before after; do
+  rm -rf "$data/work"
+  mkdir -p "$data/work"
+  previous=
+  for i in $(seq 1 "$searches"); do
+    key=$(printf 'S%05d' "$i")
+    [ "$side" = before ] && criteria "$i" "$key" "$previous" >"$data/criteria/$key.cri"
+    cp "$data/criteria/$key.cri" "$data/work/"
+    if [ "$side" = before ]; then
+      "$before" aro001 "$key" "$inventory" "$data/work" >"$data/work/$key.out" 2>&1 </dev/null || true
+    else
+      TALVEN_THREADS=${threads[$((i % 4))]} "$after" aro001 "$key" "$inventory" "$data/work" >"$data/work/$key.out" 2>&1 </dev/null || true
+    fi
+    previous=$key
+  done
+  mv "$data/work" "$data/$side"
 done
 
 selected=$(cat "$data"/after/*.mgn 2>/dev/null | grep -c '^P' || true)
