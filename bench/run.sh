@@ -9,8 +9,9 @@
 #   (e) on the smaller inventory, a polygon search inside a predefined area with its area file,
 #       against the same search walking the whole inventory
 #   (f) a search whose 80-vertex polygon holds every track, so that every point is tested: on as
-#       many threads as the machine has cores (TALVEN_THREADS unset), on one thread, and on the
-#       4.4 GB inventory against its own cat
+#       many threads as the machine has cores (TALVEN_THREADS unset), on one thread, reading the
+#       inventory through a memory map (TALVEN_MAP=1), and on the 4.4 GB inventory against its own
+#       cat
 #   (g) the same points (exported once to a binary file) and polygon through `gmt gmtselect -F`,
 #       when gmt is installed
 # (a), (b) and (f) are timed in turn RUNS times (default 5), each search right after a cat of its
@@ -124,6 +125,8 @@ for _ in $(seq "${RUNS:-5}"); do
   timed f search BALL80 "$big"
   timed a3 cat "$big/aro001.inv"
   TALVEN_THREADS=1 timed f1 search BALL80 "$big"
+  timed a4 cat "$big/aro001.inv"
+  TALVEN_MAP=1 timed fm search BALL80 "$big"
   if [ -f "$huge/aro001.inv" ] && [ "${HUGE:-1}" != 0 ]; then
     timed A cat "$huge/aro001.inv"
     timed F search BALL80 "$huge"
@@ -131,7 +134,9 @@ for _ in $(seq "${RUNS:-5}"); do
   loads+=("$(cut -d' ' -f1 /proc/loadavg)")
 done
 # All cat runs of the 1.1 GB inventory together.
-wall[cat]="${wall[a]}${wall[a2]}${wall[a3]}"
+wall[cat]="${wall[a]}${wall[a2]}${wall[a3]}${wall[a4]}"
+user[cat]="${user[a]}${user[a2]}${user[a3]}${user[a4]}"
+sys[cat]="${sys[a]}${sys[a2]}${sys[a3]}${sys[a4]}"
 a=$(median_of "${wall[cat]}")
 c=$(best_ms search BNONE "$big")
 d=$(best_ms search BIDS "$big")
@@ -150,12 +155,13 @@ report() {
 }
 
 echo "inventory: $big/aro001.inv, $((size / 1000000)) MB, $big_points track points; $cores cores, load during the runs: ${loads[*]}"
-echo "(a) cat to /dev/null:          $a ms  (runs: ${wall[cat]})"
+echo "(a) cat to /dev/null:          $a ms, user $(median_of "${user[cat]}") s, sys $(median_of "${sys[cat]}") s  (runs: ${wall[cat]})"
 report "(b) polygon search ($selected surveys selected):" b "$a" "$big_points" "$threads"
 echo "(c) search without polygons:   $c ms"
 echo "(d) identifier include list:   $d ms"
 report "(f) every track in an 80-vertex polygon ($all_selected surveys selected):" f "$a" "$big_points" "$threads"
 report "(f) the same on one thread:" f1 "$a" "$big_points" 1
+report "(f) read through a memory map (TALVEN_MAP=1):" fm "$a" "$big_points" "$threads"
 b=$(median_of "${wall[b]}")
 f=$(median_of "${wall[f]}")
 f1=$(median_of "${wall[f1]}")

@@ -19,7 +19,7 @@
 #include "magscan/inventory/matching_pool.h"
 #include "magscan/inventory/pre_filters.h"
 #include "platform/clock.h"
-#include "platform/worker_threads.h"
+#include "platform/work_settings.h"
 
 namespace {
 
@@ -92,6 +92,7 @@ void Walk(Run& run) {
         list.emplace(run.AreaLocationList, ListedLocation::InLocationLine);
     BlockWalk walk(run.inventory, run.header, list ? &*list : nullptr);
     MatchingPool pool(run.criteria, family, run.AreasRun, run.inventory, platform::WorkerThreads());
+    const bool mapped = platform::MappedReads();
     const MatchingPool::Consumer select = [&](const MatchingPool::Outcome& outcome) {
         if (outcome.verdict == SurveyVerdict::Pass) Select(run, outcome.head, outcome.match);
         // Every block before this one is done with.
@@ -121,9 +122,9 @@ void Walk(Run& run) {
             continue;
         }
         // The component index whose rate scales the digital-record estimate is always 1.
-        pool.submit(location, head, codes, 1, walk.in_order());
+        pool.submit(location, head, codes, 1, mapped && walk.in_order());
         // The next block's head is read the way this track is.
-        run.inventory.read_in_order(walk.in_order());
+        run.inventory.read_in_order(mapped && walk.in_order());
         pool.take_ready(select);
     }
     pool.take_all(select);

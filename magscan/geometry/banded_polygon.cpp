@@ -21,10 +21,9 @@ constexpr std::size_t kMinBands = 64;
 // Band entries allowed per counted edge. Edges that span many bands (a comb's teeth, a star's
 // spikes) fill every band; then fewer bands cost little more per point and far less memory.
 constexpr std::size_t kEntriesPerEdge = 64;
-// Cells of the grid: this many per counted edge, and at least kMinCells (256 KB), so that few
+// Cells of the grid: this many per counted edge, and at least the number asked for, so that few
 // cells hold any of a polygon's spanning edges; at most kMaxColumns across.
 constexpr std::size_t kCellsPerEdge = 64;
-constexpr std::size_t kMinCells = 32768;
 constexpr std::size_t kMaxColumns = 1024;
 
 constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
@@ -126,9 +125,9 @@ struct BandedPolygon::Entry {
     std::uint32_t edge;  // its place in slopes_
 };
 
-BandedPolygon::BandedPolygon(const AreaPolygon& polygon) : count_(polygon.count()) {
+BandedPolygon::BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells) : count_(polygon.count()) {
     if (AllFinite(polygon.vertices)) {
-        build(polygon);
+        build(polygon, least_cells);
         return;
     }
     unindexed_ = polygon.vertices;
@@ -145,7 +144,7 @@ int BandedPolygon::band_of(float Lat) const {
     return std::min(band, last_band_);
 }
 
-void BandedPolygon::build(const AreaPolygon& polygon) {
+void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
     const std::vector<Vertex>& vertices = polygon.vertices;
     const std::size_t n = vertices.size();
     std::vector<Edge> edges;
@@ -211,7 +210,7 @@ void BandedPolygon::build(const AreaPolygon& polygon) {
         store_band(band, others[band], spanning[band]);
         split_band(band, floor[band], top[band], others[band], spanning[band], rows);
     }
-    choose_columns(rows);
+    choose_columns(rows, least_cells);
     store_cells(rows);
 }
 
@@ -283,10 +282,10 @@ int BandedPolygon::column_of(float x) const {
 
 // As many cells as kCellsPerEdge per edge, in columns as wide as the bands allow, fewer while the
 // spanning edges' entries would exceed their allowance.
-void BandedPolygon::choose_columns(const std::vector<std::vector<Entry>>& spanning) {
+void BandedPolygon::choose_columns(const std::vector<std::vector<Entry>>& spanning, std::size_t least_cells) {
     std::size_t spanning_count = 0;
     for (const auto& band : spanning) spanning_count += band.size();
-    const std::size_t cells = std::max(kMinCells, kCellsPerEdge * slopes_.size());
+    const std::size_t cells = std::max({least_cells, kCellsPerEdge * slopes_.size(), std::size_t{1}});
     std::size_t columns = std::clamp<std::size_t>(cells / spanning.size(), 1, kMaxColumns);
     const float width = east_ - west_;
     if (spanning_count == 0 || !(width > 0.0f)) columns = 1;

@@ -16,8 +16,11 @@
 
 class BandedPolygon {
 public:
-    // Copies what it needs: the polygon need not outlive the index.
-    explicit BandedPolygon(const AreaPolygon& polygon);
+    // Copies what it needs: the polygon need not outlive the index. Its grid gets at least
+    // `least_cells` cells (8 bytes each), more for a polygon of many edges.
+    explicit BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells = kLeastCells);
+    // Enough that few cells of even a spiky polygon hold an edge (256 KB).
+    static constexpr std::size_t kLeastCells = 32768;
 
     // PointInPolygon(polygon, Lat, Lon).
     bool holds(float Lat, float Lon) const;
@@ -86,9 +89,9 @@ private:
 
     struct Edge;
     struct Entry;
-    void build(const AreaPolygon& polygon);
+    void build(const AreaPolygon& polygon, std::size_t least_cells);
     void choose_bands(const std::vector<Edge>& edges);
-    void choose_columns(const std::vector<std::vector<Entry>>& spanning);
+    void choose_columns(const std::vector<std::vector<Entry>>& spanning, std::size_t least_cells);
     void store_band(std::size_t index, const std::vector<Entry>& others, const std::vector<Entry>& spanning);
     void split_band(std::size_t index, float floor, float top, const std::vector<Entry>& others,
                     const std::vector<Entry>& spanning, std::vector<std::vector<Entry>>& rows);

@@ -54,8 +54,15 @@ constexpr std::size_t kWindowBytes = 8192;
 // a search first reads a track.
 constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
 constexpr std::int64_t kFirstTrackPieceBytes = std::int64_t{1} << 15;
+// A reader that reads this many track pieces in a row, each where the last read ended, reads the
+// file in order: its tracks then stream through a ring of pieces read ahead on a second thread. A
+// walk that jumps (a search that passes most surveys over, a list walk) reads in place, so that
+// nothing it passes over is read.
+constexpr int kInOrderReadsBeforeReadAhead = 4;
+constexpr std::size_t kPieceBytes = kTrackBufferBytes;
+constexpr int kPieces = 8;
 // Mapped pages passed by the walk are given back this many bytes at a time.
-constexpr std::int64_t kReleaseBytes = std::int64_t{16} << 20;
+constexpr std::int64_t kReleaseBytes = std::int64_t{4} << 20;
 
 }  // namespace
 
@@ -82,6 +89,7 @@ std::unique_ptr<InventoryFile> InventoryFile::sibling() const {
     reader->map_ = map_;
     reader->path_ = path_;
     reader->record_length_ = record_length_;
+    reader->reads_ahead_ = false;
     if (source_) reader->start(source_->size());
     return reader;
 }
@@ -116,6 +124,9 @@ void InventoryFile::start(std::int64_t size) {
 }
 
 void InventoryFile::close() {
+    // The read-ahead thread reads from the source, so it ends first.
+    ahead_.reset();
+    piece_ = {};
     source_.reset();
     map_.reset();
     mapped_ = advised_ = false;
@@ -207,7 +218,8 @@ InventoryFile::Held InventoryFile::held(std::int64_t first, std::int64_t count) 
         const std::uint8_t* data;
         std::int64_t start, length;
     };
-    for (const Holder& holder : {Holder{track_.bytes.data(), track_.start, track_.length},
+    for (const Holder& holder : {Holder{piece_.data, piece_.start, piece_.length},
+                                 Holder{track_.bytes.data(), track_.start, track_.length},
                                  Holder{window_.bytes.data(), window_.start, window_.length}}) {
         if (holder.data && first >= holder.start && first + count <= holder.start + holder.length)
             return {holder.data + (first - holder.start), holder.start + holder.length};
@@ -217,6 +229,20 @@ InventoryFile::Held InventoryFile::held(std::int64_t first, std::int64_t count) 
 
 InventoryFile::Held InventoryFile::read_track(std::int64_t first_record, std::int64_t first_byte) {
     note_read_at(first_byte);
+    if (reads_ahead_ && in_order_ >= kInOrderReadsBeforeReadAhead) {
+        if (!ahead_) {
+            const Source* source = source_.get();
+            ahead_ = std::make_unique<ReadAhead>(
+                [source](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
+                    return source->read_at(offset, destination, count);
+                },
+                records_ * record_length_, kPieceBytes / record_length_ * record_length_, kPieces);
+        }
+        piece_ = ahead_->piece_holding(first_byte);
+        if (!piece_.data) return {};
+        read_end_ = piece_.start + piece_.length;
+        return {piece_.data + (first_byte - piece_.start), read_end_};
+    }
     // A track read from its start gets a small first piece, since most tracks are short and a list
     // walk jumps from block to block; a track that goes on streams on in whole buffers.
     if (track_.bytes.empty()) track_.bytes.resize(kTrackBufferBytes);

@@ -3,13 +3,15 @@
 // bounds-checked: a read beyond the end of the file, or a location that leads to no block, is a
 // SearchError naming the file and the location.
 //
-// A walk that jumps reads in place, through buffers allocated once per open, so memory does not
-// grow with the file and nothing it passes over is read: a small window that takes a block's head,
-// body, squares and header text in one read, and a track buffer that a survey's track streams
-// through. A walk that reads the file in order says so (read_in_order): its reads then come
-// straight from a memory map of the file, without a copy, and the pages it has passed are given
-// back (release_before). Readers made by sibling() share the file and its map, each with buffers
-// of its own, so that surveys can be matched on several threads at once.
+// Reads go through buffers allocated once per open, so memory does not grow with the file and
+// nothing a walk passes over is read: a small window that takes a block's head, body, squares and
+// header text in one read, and a track buffer that a survey's track streams through. A reader
+// whose track reads follow each other in the file streams them through a fixed ring of large
+// pieces read ahead on a second thread (ReadAhead), so that reading and matching overlap.
+// Readers made by sibling() share the file, each with buffers of its own, so that surveys can be
+// matched on several threads at once; they read in place, the threads themselves overlapping
+// reading and matching. A reader can also be told to read straight from a memory map of the file
+// (read_in_order), without a copy, giving back the pages the walk has passed (release_before).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "magscan/format/family.h"
 #include "magscan/inventory/inventory_layout.h"
 #include "magscan/inventory/inventory_records.h"
+#include "magscan/inventory/read_ahead.h"
 
 namespace platform {
 class MappedFile;
@@ -63,7 +66,8 @@ public:
     RecordRun track_records(std::int64_t first_record);
 
     // Another reader of the same open file (or bytes) and its map, with buffers of its own; it
-    // reads in place until told otherwise. Readers of one file may be used on different threads.
+    // reads in place, never ahead on a thread of its own, until told to read mapped. Readers of
+    // one file may be used on different threads.
     std::unique_ptr<InventoryFile> sibling() const;
     // Whether the walk reads the file in order from here on: reads then come from the map, when
     // the file could be mapped, and the map is told to read ahead.
@@ -93,14 +97,14 @@ private:
         std::int64_t length = 0;
     };
     bool fill(Buffer& buffer, std::int64_t first, std::int64_t count);
-    // Bytes [first, first + count) where a buffer holds them, and the end of the bytes held
-    // there; no data when none holds them.
+    // Bytes [first, first + count) where the piece last taken or a buffer holds them, and the end
+    // of the bytes held there; no data when none holds them.
     struct Held {
         const std::uint8_t* data = nullptr;
         std::int64_t end = 0;
     };
     Held held(std::int64_t first, std::int64_t count) const;
-    // Reads the track records from `first_record` on in place.
+    // Reads the track records from `first_record` on, ahead on the second thread or in place.
     Held read_track(std::int64_t first_record, std::int64_t first_byte);
     void note_read_at(std::int64_t first_byte);
 
@@ -114,6 +118,10 @@ private:
     std::int64_t records_ = 0;
     Buffer window_;
     Buffer track_;
+    // Made when a walk first reads the file in order; its pieces hold whole records only.
+    std::unique_ptr<ReadAhead> ahead_;
+    ReadAhead::Piece piece_;  // the piece last taken
+    bool reads_ahead_ = true;
     std::int64_t read_end_ = -1;  // where the last read from the source ended
     int in_order_ = 0;            // reads in a row that began where the one before ended
 };

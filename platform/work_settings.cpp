@@ -1,7 +1,8 @@
-#include "platform/worker_threads.h"
+#include "platform/work_settings.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 namespace platform {
@@ -14,6 +15,11 @@ int WorkerThreads() {
     }
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMostWorkerThreads));
+}
+
+bool MappedReads() {
+    const char* set = std::getenv("TALVEN_MAP");
+    return set && std::string_view(set) == "1";
 }
 
 }  // namespace platform
