@@ -11,8 +11,9 @@
 # across the 180-degree meridian, from 3 to 400 vertices, half of them around the place where a
 # tenth of the surveys lie), and now and then a data kind, components, years or an identifier
 # include list; every tenth narrows the search before it (SUBS, a list walk). BEFORE runs as it
-# is; AFTER runs with TALVEN_THREADS cycling through 1, 2, 3 and 5. Prints the differing files and
-# ends with status 1 when any differ.
+# is; AFTER runs with TALVEN_THREADS cycling through 1, 2, 3 and 5 (and whatever else the
+# environment sets, such as TALVEN_MAP=1). Prints the differing files and ends with status 1 when
+# any differ.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 before=$(realpath "$1")
