@@ -1,9 +1,9 @@
 // Points per second of the point test: the banded index beside the plain crossing test, for
-// polygons of 4, 20, 80 and 999 vertices (an ellipse, shape 0, and a star with spikes of random
-// depth, shape 1) and points spread evenly over each polygon's envelope. ScreenOnStoredPoints runs
-// the same points, as the inventory stores them, through the search's polygon screen, which
-// branches on every answer: with points in random order that branch is mispredicted whenever the
-// answer changes, which along a real track it seldom does.
+// polygons of 4, 20, 80 and 999 vertices of every shape the agreement program checks, and points
+// spread evenly over each polygon's envelope. ScreenOnStoredPoints runs the same points, as the
+// inventory stores them, through the search's polygon screen, which branches on every answer: with
+// points in random order that branch is mispredicted whenever the answer changes, which along a
+// real track it seldom does.
 //
 //   point_test_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -91,9 +91,11 @@ void ScreenOnStoredPoints(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * points.stored.size()));
 }
 
+// Every shape of point_test_agreement: 0 ellipse, 1 spiky star, 2 spiral, 3 comb, 4 star across the
+// date line, 5 tangled star.
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"shape", "vertices"});
-    for (Shape shape : {Shape::Convex, Shape::Concave})
+    for (Shape shape : {Shape::Convex, Shape::Concave, Shape::Spiral, Shape::Comb, Shape::AcrossDateLine, Shape::Tangled})
         for (int n : {4, 20, 80, 999}) b->Args({static_cast<std::int64_t>(shape), n});
 }
 

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# The search benchmark. Generates (once, into bench-data/) a 1 GB inventory and a smaller one whose
-# locations stay below 10,000,000, then times on a warm page cache:
-#   (a) reading the 1 GB inventory once with cat
+# The search benchmark. Generates (once, into bench-data/) a 1.1 GB inventory, a 4.4 GB one made the
+# same way with four times the surveys (HUGE=0 leaves it out), and a smaller one whose locations
+# stay below 10,000,000, then times on a warm page cache:
+#   (a) reading the 1.1 GB inventory once with cat
 #   (b) a polygon search whose 20-vertex polygon holds about a tenth of the tracks
 #   (c) a search without polygons
 #   (d) a search with an identifier include list that lets the walk skip ahead
 #   (e) on the smaller inventory, a polygon search inside a predefined area with its area file,
 #       against the same search walking the whole inventory
-#   (f) a search whose 80-vertex polygon holds every track, so that every point is tested
+#   (f) a search whose 80-vertex polygon holds every track, so that every point is tested: on as
+#       many threads as the machine has cores (TALVEN_THREADS unset), on one thread, reading the
+#       inventory through a memory map (TALVEN_MAP=1), and on the 4.4 GB inventory against its own
+#       cat
 #   (g) the same points (exported once to a binary file) and polygon through `gmt gmtselect -F`,
 #       when gmt is installed
-# (a), (b) and (f) are timed in turn RUNS times (default 5) and their medians compared, so that each
-# ratio compares runs made under the same load; (c), (d) and (e) are the best of three runs, (g) the
-# best of two. The machine's core count and load are printed before and after. Peak heap use of (b)
+# (a), (b) and (f) are timed in turn RUNS times (default 5), each search right after a cat of its
+# inventory, and their medians compared, so that each ratio compares runs made under the same load;
+# each is reported with its wall, user and sys time, its ratio to cat, the inventory's track points
+# per second of wall time, its threads, and the load during the runs. (c), (d) and (e) are the best
+# of three runs, (g) the best of two. The machine's core count and load are printed before and after. Peak heap use of (b)
 # and (f) on both inventories is measured with heaptrack, peak memory (maximum resident set) with
 # /usr/bin/time, when they are there.
 set -euo pipefail
@@ -21,12 +27,17 @@ scripts/build.sh >/dev/null
 bin=$PWD/build/bin
 data=${BENCH_DATA:-$PWD/bench-data}
 big=$data/big
+huge=$data/huge
 small=$data/small
 work=$data/work
 mkdir -p "$big" "$small" "$work"
 export XDG_CONFIG_HOME=$data/config TALVEN_RUN_DATE=20261216
 
 [ -f "$big/aro001.inv" ] || "$bin/make_bench_inventory" "$big" aro001 16000 600 5000
+if [ "${HUGE:-1}" != 0 ]; then
+  mkdir -p "$huge"
+  [ -f "$huge/aro001.inv" ] || "$bin/make_bench_inventory" "$huge" aro001 64000 600 5000
+fi
 [ -f "$small/aro001.inv" ] || "$bin/make_bench_inventory" "$small" aro001 64000 30 80 11
 
 # best_ms COMMAND...: the shortest of three runs, in milliseconds (bash's own timer, so no helper
@@ -85,30 +96,84 @@ printf '+KELD\nP010\nP150\nP300\n99999999\n' | write_criteria BIDS
 search() { "$bin/magscan" aro001 "$1" "$2" "$work"; }
 
 machine "at the start"
+cores=$(nproc)
+threads=${TALVEN_THREADS:-$cores}
+declare -A wall user sys
+# timed NAME COMMAND...: runs the command once and adds its wall time (ms), user and sys time (s)
+# to the runs of NAME.
+timed() {
+  local name=$1 times w u s
+  shift
+  times=$( { TIMEFORMAT='%3R %3U %3S'; time "$@" >/dev/null 2>&1 </dev/null; } 2>&1 )
+  read -r w u s <<<"$times"
+  wall[$name]+="$(awk -v s="$w" 'BEGIN { printf "%d", s * 1000 + 0.5 }') "
+  user[$name]+="$u "
+  sys[$name]+="$s "
+}
+median_of() { median ${1}; }
+# track points of an inventory made by make_bench_inventory: every record but the header and each
+# block's 91 records and end point
+points_of() { awk -v bytes="$(stat -c %s "$1")" -v surveys="$2" 'BEGIN { printf "%d", bytes / 24 - 1 - surveys * 92 }'; }
+
 cat "$big/aro001.inv" >/dev/null  # warm the page cache
 size=$(stat -c %s "$big/aro001.inv")
-a_runs=() b_runs=() f_runs=()
+loads=()
 for _ in $(seq "${RUNS:-5}"); do
-  a_runs+=("$(one_ms cat "$big/aro001.inv")")
-  b_runs+=("$(one_ms search BPOLY "$big")")
-  f_runs+=("$(one_ms search BALL80 "$big")")
+  timed a cat "$big/aro001.inv"
+  timed b search BPOLY "$big"
+  timed a2 cat "$big/aro001.inv"
+  timed f search BALL80 "$big"
+  timed a3 cat "$big/aro001.inv"
+  TALVEN_THREADS=1 timed f1 search BALL80 "$big"
+  timed a4 cat "$big/aro001.inv"
+  TALVEN_MAP=1 timed fm search BALL80 "$big"
+  if [ -f "$huge/aro001.inv" ] && [ "${HUGE:-1}" != 0 ]; then
+    timed A cat "$huge/aro001.inv"
+    timed F search BALL80 "$huge"
+  fi
+  loads+=("$(cut -d' ' -f1 /proc/loadavg)")
 done
-a=$(median "${a_runs[@]}")
-b=$(median "${b_runs[@]}")
-f=$(median "${f_runs[@]}")
+# All cat runs of the 1.1 GB inventory together.
+wall[cat]="${wall[a]}${wall[a2]}${wall[a3]}${wall[a4]}"
+user[cat]="${user[a]}${user[a2]}${user[a3]}${user[a4]}"
+sys[cat]="${sys[a]}${sys[a2]}${sys[a3]}${sys[a4]}"
+a=$(median_of "${wall[cat]}")
 c=$(best_ms search BNONE "$big")
 d=$(best_ms search BIDS "$big")
 selected=$(grep -c '^P' "$work/BPOLY.mgn" || true)
 all_selected=$(grep -c '^P' "$work/BALL80.mgn" || true)
+big_points=$(points_of "$big/aro001.inv" 16000)
 
-echo "inventory: $big/aro001.inv, $((size / 1000000)) MB"
-echo "(a) cat to /dev/null:          $a ms  (runs: ${a_runs[*]})"
-echo "(b) polygon search:            $b ms  ($selected surveys selected; runs: ${b_runs[*]})"
+# report LABEL NAME CAT_MS POINTS THREADS
+report() {
+  local label=$1 name=$2 cat_ms=$3 points=$4 threads=$5 w
+  w=$(median_of "${wall[$name]}")
+  awk -v label="$label" -v w="$w" -v u="$(median_of "${user[$name]}")" -v s="$(median_of "${sys[$name]}")" \
+      -v a="$cat_ms" -v p="$points" -v t="$threads" -v runs="${wall[$name]}" 'BEGIN {
+    printf "%s\n    wall %d ms, user %.2f s, sys %.2f s, %.2f x cat, %.0f M points/s, %d thread(s)  (runs: %s)\n",
+      label, w, u, s, (a > 0 ? w / a : 0), (w > 0 ? p / w / 1000 : 0), t, runs }'
+}
+
+echo "inventory: $big/aro001.inv, $((size / 1000000)) MB, $big_points track points; $cores cores, load during the runs: ${loads[*]}"
+echo "(a) cat to /dev/null:          $a ms, user $(median_of "${user[cat]}") s, sys $(median_of "${sys[cat]}") s  (runs: ${wall[cat]})"
+report "(b) polygon search ($selected surveys selected):" b "$a" "$big_points" "$threads"
 echo "(c) search without polygons:   $c ms"
 echo "(d) identifier include list:   $d ms"
-echo "(f) every track in an 80-vertex polygon: $f ms  ($all_selected surveys selected; runs: ${f_runs[*]})"
-awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio (b)/(a): %.2f (target at most 1)\n", (a > 0 ? b / a : 0) }'
-awk -v a="$a" -v f="$f" 'BEGIN { printf "ratio (f)/(a): %.2f (target at most 1.5)\n", (a > 0 ? f / a : 0) }'
+report "(f) every track in an 80-vertex polygon ($all_selected surveys selected):" f "$a" "$big_points" "$threads"
+report "(f) the same on one thread:" f1 "$a" "$big_points" 1
+report "(f) read through a memory map (TALVEN_MAP=1):" fm "$a" "$big_points" "$threads"
+b=$(median_of "${wall[b]}")
+f=$(median_of "${wall[f]}")
+f1=$(median_of "${wall[f1]}")
+awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio (b)/(a): %.2f (target at most 0.5)\n", (a > 0 ? b / a : 0) }'
+awk -v a="$a" -v f="$f" 'BEGIN { printf "ratio (f)/(a): %.2f (target at most 1.0)\n", (a > 0 ? f / a : 0) }'
+if [ -n "${wall[F]:-}" ]; then
+  A=$(median_of "${wall[A]}")
+  F=$(median_of "${wall[F]}")
+  echo "(a) cat of the 4.4 GB inventory: $A ms  (runs: ${wall[A]})"
+  report "(f) on the 4.4 GB inventory:" F "$A" "$(points_of "$huge/aro001.inv" 64000)" "$threads"
+  awk -v F="$F" -v f="$f" 'BEGIN { printf "ratio (f) 4.4 GB / (f) 1.1 GB: %.2f (target at most 4.2)\n", (f > 0 ? F / f : 0) }'
+fi
 
 # The same points and polygon through a widely used program that selects points inside polygons.
 if command -v gmt >/dev/null; then
@@ -147,9 +212,9 @@ echo "    polygon search with the area file:  $with_area ms"
 echo "    the same search walking everything: $without_area ms ($same)"
 awk -v w="$with_area" -v o="$without_area" 'BEGIN { printf "    speed-up: %.1f (target at least 10)\n", (w > 0 ? o / w : o) }'
 
-# Peak heap and peak memory of (b) and (f), on the small inventory and the big one.
+# Peak heap and peak memory of (b) and (f), on the small inventory, the big one and the huge one.
 for key in BPOLY BALL80; do
-  for folder in "$small" "$big"; do
+  for folder in "$small" "$big" $([ -f "$huge/aro001.inv" ] && [ "${HUGE:-1}" != 0 ] && echo "$huge"); do
     what="$key on $(basename "$folder")"
     if command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; then
       rm -f "$data"/heap.*

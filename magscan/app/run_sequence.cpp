@@ -1,5 +1,6 @@
 #include "magscan/app/run_sequence.h"
 
+#include <exception>
 #include <optional>
 
 #include "magscan/app/areas_run.h"
@@ -15,8 +16,10 @@
 #include "magscan/inventory/block_walk.h"
 #include "magscan/inventory/header_matching.h"
 #include "magscan/inventory/location_list.h"
+#include "magscan/inventory/matching_pool.h"
 #include "magscan/inventory/pre_filters.h"
 #include "platform/clock.h"
+#include "platform/work_settings.h"
 
 namespace {
 
@@ -76,31 +79,56 @@ void Select(Run& run, const BlockHead& head, const SurveyMatch& match) {
 }
 
 // The walk follows a previous search's results, an area file or the block chain; each block goes
-// through the pre-filters and the matching.
+// through the pre-filters, and those that pass are matched on a pool of workers while the walk goes
+// on. Their outcomes are taken in walk order. An error of the walk itself comes after those of the
+// surveys before it, as it would on one thread.
 void Walk(Run& run) {
     const Family family = run.ctx.family();
     const PreFilterChain pre_filters(run.criteria, family, run.VoldirFilter);
-    SurveyMatcher matcher(run.criteria, family, run.AreasRun, run.inventory);
     std::optional<LocationList> list;
     if (run.criteria.SubsetFlag == GroupFlag::Include)
         list.emplace(run.SubsetList, ListedLocation::InSurveyLine);
     else if (run.area_list_in_use)
         list.emplace(run.AreaLocationList, ListedLocation::InLocationLine);
     BlockWalk walk(run.inventory, run.header, list ? &*list : nullptr);
+    MatchingPool pool(run.criteria, family, run.AreasRun, run.inventory, platform::WorkerThreads());
+    const bool mapped = platform::MappedReads();
+    const MatchingPool::Consumer select = [&](const MatchingPool::Outcome& outcome) {
+        if (outcome.verdict == SurveyVerdict::Pass) Select(run, outcome.head, outcome.match);
+        // Every block before this one is done with.
+        if (run.inventory.reads_mapped()) run.inventory.release_before(outcome.location);
+    };
 
     std::int32_t location = 0;
     BlockHead head;
     HeaderText text;
-    SurveyMatch match;
-    while (walk.next(location, head, text)) {
-        const ComponentCodes codes = RemappedCodes(head, run.criteria.kind(), run.ctx.RunDate);
-        const SurveyVerdict verdict = pre_filters.apply(run.inventory, location, head, text, codes);
+    std::exception_ptr walk_error;
+    while (true) {
+        ComponentCodes codes{};
+        SurveyVerdict verdict = SurveyVerdict::Reject;
+        try {
+            if (!walk.next(location, head, text)) break;
+            codes = RemappedCodes(head, run.criteria.kind(), run.ctx.RunDate);
+            verdict = pre_filters.apply(run.inventory, location, head, text, codes);
+        } catch (...) {
+            walk_error = std::current_exception();
+            break;
+        }
+        walk.track_read(verdict == SurveyVerdict::Pass);
         if (verdict == SurveyVerdict::EndWalk) break;
         if (verdict == SurveyVerdict::SkipSource || verdict == SurveyVerdict::SkipProject) walk.skip_ahead();
-        if (verdict != SurveyVerdict::Pass) continue;
+        if (verdict != SurveyVerdict::Pass) {
+            run.inventory.read_in_order(false);
+            continue;
+        }
         // The component index whose rate scales the digital-record estimate is always 1.
-        if (matcher.match(location, head, codes, 1, match) == SurveyVerdict::Pass) Select(run, head, match);
+        pool.submit(location, head, codes, 1, mapped && walk.in_order());
+        // The next block's head is read the way this track is.
+        run.inventory.read_in_order(mapped && walk.in_order());
+        pool.take_ready(select);
     }
+    pool.take_all(select);
+    if (walk_error) std::rethrow_exception(walk_error);
 }
 
 void CloseFiles(Run& run) {

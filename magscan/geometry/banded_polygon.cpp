@@ -21,6 +21,10 @@ constexpr std::size_t kMinBands = 64;
 // Band entries allowed per counted edge. Edges that span many bands (a comb's teeth, a star's
 // spikes) fill every band; then fewer bands cost little more per point and far less memory.
 constexpr std::size_t kEntriesPerEdge = 64;
+// Cells of the grid: this many per counted edge, and at least the number asked for, so that few
+// cells hold any of a polygon's spanning edges; at most kMaxColumns across.
+constexpr std::size_t kCellsPerEdge = 64;
+constexpr std::size_t kMaxColumns = 1024;
 
 constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
 
@@ -65,17 +69,6 @@ float RoundedUp(double value) {
 bool AllFinite(const std::vector<Vertex>& vertices) {
     return std::all_of(vertices.begin(), vertices.end(),
                        [](const Vertex& v) { return std::isfinite(v.lat) && std::isfinite(v.lon); });
-}
-
-// How many of the n ascending values (n at least 1) lie below x.
-std::uint32_t CountBelow(const float* ascending, std::uint32_t n, float x) {
-    const float* base = ascending;
-    while (n > 1) {
-        const std::uint32_t half = n / 2;
-        base = base[half] < x ? base + half : base;
-        n -= half;
-    }
-    return static_cast<std::uint32_t>(base - ascending) + (*base < x);
 }
 
 static_assert(BandedPolygon::kLanes == 4, "the lane helpers below compare four lanes at once");
@@ -132,9 +125,9 @@ struct BandedPolygon::Entry {
     std::uint32_t edge;  // its place in slopes_
 };
 
-BandedPolygon::BandedPolygon(const AreaPolygon& polygon) : count_(polygon.count()) {
+BandedPolygon::BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells) : count_(polygon.count()) {
     if (AllFinite(polygon.vertices)) {
-        build(polygon);
+        build(polygon, least_cells);
         return;
     }
     unindexed_ = polygon.vertices;
@@ -151,7 +144,7 @@ int BandedPolygon::band_of(float Lat) const {
     return std::min(band, last_band_);
 }
 
-void BandedPolygon::build(const AreaPolygon& polygon) {
+void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
     const std::vector<Vertex>& vertices = polygon.vertices;
     const std::size_t n = vertices.size();
     std::vector<Edge> edges;
@@ -212,7 +205,54 @@ void BandedPolygon::build(const AreaPolygon& polygon) {
             east_ = std::max(east_, entry.east);
         }
     }
-    for (std::size_t band = 0; band < bands; ++band) store_band(band, spanning[band], others[band]);
+    std::vector<std::vector<Entry>> rows;
+    for (std::size_t band = 0; band < bands; ++band) {
+        store_band(band, others[band], spanning[band]);
+        split_band(band, floor[band], top[band], others[band], spanning[band], rows);
+    }
+    choose_columns(rows, least_cells);
+    store_cells(rows);
+}
+
+// Divides a band into rows at the latitudes of the vertices inside it, so that every edge counts
+// either at every latitude of a row or at none, and the row's cells settle all of them. A band with
+// more than kSplits such latitudes keeps one row for its spanning edges, and the others in groups.
+void BandedPolygon::split_band(std::size_t index, float floor, float top, const std::vector<Entry>& others,
+                               const std::vector<Entry>& spanning, std::vector<std::vector<Entry>>& rows) {
+    Band& band = bands_[index];
+    band.row = static_cast<std::uint32_t>(rows.size());
+    std::fill(std::begin(band.split), std::end(band.split), INFINITY);
+    std::vector<float> splits;
+    for (const Entry& entry : others)
+        for (const float lat : {entry.lo_lat, entry.hi_lat})
+            if (lat >= floor && lat < top) splits.push_back(lat);
+    std::sort(splits.begin(), splits.end());
+    splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+    if (splits.size() > static_cast<std::size_t>(kSplits)) {
+        rows.push_back(spanning);
+        return;
+    }
+    for (std::size_t k = 0; k <= splits.size(); ++k) {
+        // The row holds the latitudes above the split below it, up to the split above it.
+        const float low = k == 0 ? floor : std::nextafter(splits[k - 1], INFINITY);
+        const float high = k == splits.size() ? top : splits[k];
+        std::vector<Entry>& row = rows.emplace_back();
+        for (const std::vector<Entry>* list : {&spanning, &others}) {
+            for (const Entry& entry : *list) {
+                if (!(entry.lo_lat < low && entry.hi_lat >= high)) continue;  // counted at none of its latitudes
+                const Slope& s = slopes_[entry.edge];
+                const double at_low = CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, low);
+                const double at_high = CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, high);
+                row.push_back({entry.lo_lat, entry.hi_lat, RoundedDown(std::min(at_low, at_high)),
+                               RoundedUp(std::max(at_low, at_high)), entry.edge});
+            }
+        }
+    }
+    for (std::size_t k = 0; k < splits.size(); ++k) band.split[k] = splits[k];
+    // Its edges are all in the rows now.
+    groups_.resize(band.groups);
+    group_edges_.resize(static_cast<std::size_t>(band.groups) * kLanes);
+    band.group_count = 0;
 }
 
 // As many bands as kBandsPerEdge per edge, fewer while the entries would exceed their allowance.
@@ -230,57 +270,116 @@ void BandedPolygon::choose_bands(const std::vector<Edge>& edges) {
     }
 }
 
-// Stores a band's edges. Up to kFewSpans spanning edges join the others, which are checked lane by
-// lane in groups of kLanes (the last group filled up with lanes that count at no latitude); more are
-// kept apart in the order of their east ends.
-void BandedPolygon::store_band(std::size_t index, std::vector<Entry>& spanning, std::vector<Entry>& others) {
-    Band& band = bands_[index];
-    if (spanning.size() <= kFewSpans) {
-        others.insert(others.end(), spanning.begin(), spanning.end());
-        spanning.clear();
-    }
-    std::sort(spanning.begin(), spanning.end(), [](const Entry& a, const Entry& b) { return a.east < b.east; });
-    band.spans = static_cast<std::uint32_t>(span_east_.size());
-    band.span_count = static_cast<std::uint32_t>(spanning.size());
-    for (const Entry& entry : spanning) {
-        span_east_.push_back(entry.east);
-        span_west_.push_back(entry.west);
-        span_edges_.push_back(entry.edge);
-    }
-    span_west_onward_.resize(span_east_.size());
-    float least = INFINITY;
-    for (std::size_t i = spanning.size(); i-- > 0;) {
-        least = std::min(least, spanning[i].west);
-        span_west_onward_[band.spans + i] = least;
-    }
+// The column of a tested longitude. It never decreases as x grows (each step of the arithmetic
+// keeps the order of its inputs), so every x of an edge's west..east lies in the columns from
+// column_of(west) to column_of(east), and every x of a later column lies east of it.
+int BandedPolygon::column_of(float x) const {
+    float at = (x - west_) * column_scale_;
+    at = at >= 0.0f ? at : 0.0f;  // also for a NaN
+    const auto last = static_cast<float>(columns_ - 1);
+    return static_cast<int>(at < last ? at : last);
+}
 
-    band.groups = static_cast<std::uint32_t>(groups_.size());
-    band.group_count = static_cast<std::uint32_t>(std::max<std::size_t>(1, (others.size() + kLanes - 1) / kLanes));
-    for (std::uint32_t g = 0; g < band.group_count; ++g) {
-        Group group;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const std::size_t i = g * kLanes + static_cast<std::size_t>(lane);
-            const bool used = i < others.size();
-            group.lo_lat[lane] = used ? others[i].lo_lat : kNoNumber;
-            group.hi_lat[lane] = used ? others[i].hi_lat : kNoNumber;
-            group.west[lane] = used ? others[i].west : kNoNumber;
-            group.east[lane] = used ? others[i].east : kNoNumber;
-            group_edges_.push_back(used ? others[i].edge : 0);
+// As many cells as kCellsPerEdge per edge, in columns as wide as the bands allow, fewer while the
+// spanning edges' entries would exceed their allowance.
+void BandedPolygon::choose_columns(const std::vector<std::vector<Entry>>& spanning, std::size_t least_cells) {
+    std::size_t spanning_count = 0;
+    for (const auto& band : spanning) spanning_count += band.size();
+    const std::size_t cells = std::max({least_cells, kCellsPerEdge * slopes_.size(), std::size_t{1}});
+    std::size_t columns = std::clamp<std::size_t>(cells / spanning.size(), 1, kMaxColumns);
+    const float width = east_ - west_;
+    if (spanning_count == 0 || !(width > 0.0f)) columns = 1;
+    const std::size_t allowance = kEntriesPerEdge * slopes_.size() + cells;
+    for (;; columns = (columns + 1) / 2) {
+        columns_ = static_cast<int>(columns);
+        column_scale_ = columns > 1 ? static_cast<float>(columns) / width : 0.0f;
+        if (!std::isfinite(column_scale_)) {
+            columns_ = 1;
+            column_scale_ = 0.0f;
+            return;
         }
-        groups_.push_back(group);
+        std::size_t entries = 0;
+        for (const auto& band : spanning)
+            for (const Entry& entry : band) entries += static_cast<std::size_t>(column_of(entry.east) - column_of(entry.west) + 1);
+        if (columns == 1 || entries <= allowance) return;
     }
 }
 
-// Whether an odd number of the band's sorted spanning edges cross west of x: all those whose
-// crossings lie wholly west of it, and of the next ones those whose computed crossing does.
-bool BandedPolygon::spanning_odd(const Band& band, float Lat, float x) const {
-    if (band.span_count == 0) return false;
-    std::uint32_t i = band.spans + CountBelow(span_east_.data() + band.spans, band.span_count, x);
-    bool odd = (i - band.spans) & 1;
-    const std::uint32_t end = band.spans + band.span_count;
-    for (; i != end && span_west_onward_[i] <= x; ++i) {
-        const Slope& s = slopes_[span_edges_[i]];
-        if (span_west_[i] <= x && CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x) odd = !odd;
+// Stores a band's edges that begin or end inside it, lane by lane in groups of kLanes (the last
+// group filled up with lanes that count at no latitude), and all its edges once more when they
+// fit one group.
+void BandedPolygon::store_band(std::size_t index, const std::vector<Entry>& others, const std::vector<Entry>& spanning) {
+    auto grouped = [&](const std::vector<Entry>& entries, std::size_t g, std::vector<std::uint32_t>* edges) {
+        Group group;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const std::size_t i = g * kLanes + static_cast<std::size_t>(lane);
+            const bool used = i < entries.size();
+            group.lo_lat[lane] = used ? entries[i].lo_lat : kNoNumber;
+            group.hi_lat[lane] = used ? entries[i].hi_lat : kNoNumber;
+            group.west[lane] = used ? entries[i].west : kNoNumber;
+            group.east[lane] = used ? entries[i].east : kNoNumber;
+            if (edges) edges->push_back(used ? entries[i].edge : 0);
+        }
+        return group;
+    };
+    Band& band = bands_[index];
+    band.groups = static_cast<std::uint32_t>(groups_.size());
+    band.group_count = static_cast<std::uint32_t>((others.size() + kLanes - 1) / kLanes);
+    for (std::uint32_t g = 0; g < band.group_count; ++g) groups_.push_back(grouped(others, g, &group_edges_));
+    band.whole = -1;
+    if (others.size() + spanning.size() <= static_cast<std::size_t>(kLanes)) {
+        std::vector<Entry> all = others;
+        all.insert(all.end(), spanning.begin(), spanning.end());
+        band.whole = static_cast<std::int32_t>(whole_groups_.size());
+        whole_groups_.push_back(grouped(all, 0, nullptr));
+    }
+}
+
+// Lays each band's spanning edges out over its cells: an edge is listed in the cells its
+// crossings reach into, and counts as west of every cell beyond them.
+void BandedPolygon::store_cells(const std::vector<std::vector<Entry>>& spanning) {
+    const auto columns = static_cast<std::size_t>(columns_);
+    cells_.assign(spanning.size() * columns, Cell{0, 0});
+    std::vector<std::uint32_t> counts(columns);
+    std::vector<std::uint8_t> flips(columns + 1);
+    for (std::size_t band = 0; band < spanning.size(); ++band) {
+        std::fill(counts.begin(), counts.end(), 0u);
+        std::fill(flips.begin(), flips.end(), std::uint8_t{0});
+        for (const Entry& entry : spanning[band]) {
+            const auto west = static_cast<std::size_t>(column_of(entry.west)), east = static_cast<std::size_t>(column_of(entry.east));
+            for (std::size_t c = west; c <= east; ++c) ++counts[c];
+            flips[east + 1] ^= 1;
+        }
+        Cell* const row = cells_.data() + band * columns;
+        std::uint8_t odd = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
+            odd ^= flips[c];
+            row[c].first = static_cast<std::uint32_t>(near_.size());
+            row[c].count_and_odd = counts[c] << 1 | odd;
+            near_.resize(near_.size() + counts[c]);
+            counts[c] = 0;  // now the number filled
+        }
+        for (const Entry& entry : spanning[band]) {
+            const auto west = static_cast<std::size_t>(column_of(entry.west)), east = static_cast<std::size_t>(column_of(entry.east));
+            for (std::size_t c = west; c <= east; ++c) near_[row[c].first + counts[c]++] = {entry.west, entry.east, entry.edge};
+        }
+    }
+}
+
+// Whether an odd number of a cell's listed edges cross west of x: those whose crossings lie wholly
+// west of it, and of the others reaching x those whose computed crossing does.
+bool BandedPolygon::near_odd(const Cell& cell, float Lat, float x) const {
+    bool odd = false;
+    const Near* const first = near_.data() + cell.first;
+    for (const Near* e = first; e != first + (cell.count_and_odd >> 1); ++e) {
+        // Few points lie within an edge's crossings, so only that is branched on.
+        const bool past = x > e->east;
+        if (!past && x >= e->west) {
+            const Slope& s = slopes_[e->edge];
+            odd ^= CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x;
+        } else {
+            odd ^= past;
+        }
     }
     return odd;
 }
@@ -325,15 +424,16 @@ bool BandedPolygon::holds_enveloped(float Lat, float Lon) const {
 
 const BandedPolygon::Group* BandedPolygon::only_group(int band) const {
     const Band& b = bands_[static_cast<std::size_t>(band)];
-    return b.group_count == 1 && b.span_count == 0 ? &groups_[b.groups] : nullptr;
+    return b.whole >= 0 ? &whole_groups_[static_cast<std::size_t>(b.whole)] : nullptr;
 }
 
 bool BandedPolygon::band_holds(float Lat, float x) const {
-    const Band& band = bands_[static_cast<std::size_t>(band_of(Lat))];
-    // Most bands hold a single group and no sorted edges, and most points come near no edge.
-    const Group& group = groups_[band.groups];
-    unsigned near = 0;
-    const unsigned east_of = lanes::CountingWestOf(group.lo_lat, group.hi_lat, group.west, group.east, Lat, x, near);
-    if (band.group_count == 1 && band.span_count == 0 && near == 0) return kLaneCount[east_of] & 1;
-    return grouped_odd(band, Lat, x) != spanning_odd(band, Lat, x);
+    const Band& b = bands_[static_cast<std::size_t>(band_of(Lat))];
+    const std::uint32_t row = b.row + (Lat > b.split[0]) + (Lat > b.split[1]) + (Lat > b.split[2]);
+    const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column_of(x))];
+    // Most points lie in a cell that no edge reaches.
+    bool odd = cell.count_and_odd & 1;
+    if (cell.count_and_odd > 1) odd ^= near_odd(cell, Lat, x);
+    if (b.group_count) odd ^= grouped_odd(b, Lat, x);
+    return odd;
 }

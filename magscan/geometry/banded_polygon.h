@@ -1,11 +1,14 @@
 #pragma once
 // One polygon with its edges sorted once into latitude bands, for testing many points against it.
-// A point meets only the edges of its own band. There, the edges that count across the whole band
-// are kept in the order of their crossings, so the ones west of the point are found by halving;
-// the few that begin or end inside the band are checked one by one. A crossing is computed only
-// for an edge whose crossings over the band come near the point. The answer is exactly that of
-// PointInPolygon for every point: the same edges are skipped as too flat, the same crossings are
-// computed the same way, and every shortcut only decides what that computation would.
+// A point meets only the edges of its own band. The edges that count across the whole band are
+// laid out once more over a grid of longitude columns: a cell keeps whether an odd number of them
+// lie wholly west of it, and lists the few whose crossings over the band come into it, so a point
+// far from every edge is answered by one cell, however many edges its band holds (a comb's teeth,
+// a star's spikes). The few edges that begin or end inside the band are checked one by one. A
+// crossing is computed only for an edge whose crossings over the band come near the point. The
+// answer is exactly that of PointInPolygon for every point: the same edges are skipped as too
+// flat, the same crossings are computed the same way, and every shortcut only decides what that
+// computation would.
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +16,11 @@
 
 class BandedPolygon {
 public:
-    // Copies what it needs: the polygon need not outlive the index.
-    explicit BandedPolygon(const AreaPolygon& polygon);
+    // Copies what it needs: the polygon need not outlive the index. Its grid gets at least
+    // `least_cells` cells (8 bytes each), more for a polygon of many edges.
+    explicit BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells = kLeastCells);
+    // Enough that few cells of even a spiky polygon hold an edge (256 KB).
+    static constexpr std::size_t kLeastCells = 32768;
 
     // PointInPolygon(polygon, Lat, Lon).
     bool holds(float Lat, float Lon) const;
@@ -33,11 +39,10 @@ public:
 
     // The index's size, for the benchmarks.
     int band_count() const { return static_cast<int>(bands_.size()); }
-    int entry_count() const { return static_cast<int>(span_east_.size() + kLanes * groups_.size()); }
+    int column_count() const { return columns_; }
+    int entry_count() const { return static_cast<int>(near_.size() + kLanes * groups_.size()); }
 
     static constexpr int kLanes = 4;
-    // More spanning edges than this in a band are kept apart, in the order of their crossings.
-    static constexpr std::size_t kFewSpans = 8;
 
     // Up to four of a band's edges: the latitudes at which each counts, and the
     // longitudes its computed crossings take over the band (rounded outward to single precision).
@@ -55,10 +60,26 @@ public:
     const Group* only_group(int band) const;
 
 private:
-    // Where a band's edges lie: its many spanning edges in the span arrays, all others in groups.
+    // A band's edges that begin or end inside it, in groups; its spanning edges are in the cells.
+    // `whole` is the place in whole_groups_ of all its edges when they fit one group, else -1.
+    // Its rows of cells begin at `row`; a latitude above split[k] lies in a later row than k.
     struct Band {
-        std::uint32_t spans, span_count;
         std::uint32_t groups, group_count;
+        std::int32_t whole;
+        std::uint32_t row;
+        float split[3];
+    };
+    static constexpr int kSplits = 3;
+    // A cell of a band and a column: whether an odd number of the band's spanning edges lie
+    // wholly west of it, and its entries in near_ (the spanning edges whose crossings over the band
+    // reach into it).
+    struct Cell {
+        std::uint32_t first;
+        std::uint32_t count_and_odd;  // count << 1 | odd
+    };
+    struct Near {
+        float west, east;
+        std::uint32_t edge;  // its place in slopes_
     };
     // What computing an edge's crossing needs.
     struct Slope {
@@ -68,10 +89,15 @@ private:
 
     struct Edge;
     struct Entry;
-    void build(const AreaPolygon& polygon);
+    void build(const AreaPolygon& polygon, std::size_t least_cells);
     void choose_bands(const std::vector<Edge>& edges);
-    void store_band(std::size_t index, std::vector<Entry>& spanning, std::vector<Entry>& others);
-    bool spanning_odd(const Band& band, float Lat, float x) const;
+    void choose_columns(const std::vector<std::vector<Entry>>& spanning, std::size_t least_cells);
+    void store_band(std::size_t index, const std::vector<Entry>& others, const std::vector<Entry>& spanning);
+    void split_band(std::size_t index, float floor, float top, const std::vector<Entry>& others,
+                    const std::vector<Entry>& spanning, std::vector<std::vector<Entry>>& rows);
+    void store_cells(const std::vector<std::vector<Entry>>& spanning);
+    int column_of(float x) const;
+    bool near_odd(const Cell& cell, float Lat, float x) const;
     bool grouped_odd(const Band& band, float Lat, float x) const;
     bool band_holds(float Lat, float x) const;
 
@@ -83,12 +109,14 @@ private:
     float band_scale_ = 0.0f;
     int last_band_ = 0;
     std::vector<Band> bands_;
-    // The spanning edges of bands with many, band by band, each band's in the order of their east
-    // ends, and the least west end from each place to the end of its band.
-    std::vector<float> span_east_, span_west_, span_west_onward_;
-    std::vector<std::uint32_t> span_edges_;  // their places in slopes_
+    // Columns of equal width from west_ to east_ (one when the envelope has no width).
+    int columns_ = 1;
+    float column_scale_ = 0.0f;
+    std::vector<Cell> cells_;  // band by band, column by column
+    std::vector<Near> near_;
     std::vector<Group> groups_;
     std::vector<std::uint32_t> group_edges_;  // kLanes per group: their places in slopes_
+    std::vector<Group> whole_groups_;
     std::vector<Slope> slopes_;  // one per counted edge
     // Vertices that are not all finite numbers are tested by PointInPolygon itself.
     std::vector<Vertex> unindexed_;

@@ -9,13 +9,19 @@ namespace {
 
 constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+// The grid cells of all the polygons' indexes together, at the least (8 MB), and of each one: a
+// criteria file of many polygons (up to 999) shares them out.
+constexpr std::size_t kLeastCellsInAll = std::size_t{1} << 20;
+constexpr std::size_t kLeastCellsEach = 2048;
 
 }  // namespace
 
 PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
     polygons_.reserve(polygons.size());
+    const std::size_t least_cells = std::clamp(kLeastCellsInAll / std::max<std::size_t>(1, polygons.size()), kLeastCellsEach,
+                                               BandedPolygon::kLeastCells);
     for (const AreaPolygon& polygon : polygons) {
-        polygons_.push_back(Indexed(polygon));
+        polygons_.push_back(Indexed(polygon, least_cells));
         const StoredRange& lat = polygons_.back().lat;
         if (lat.empty()) continue;
         any_lat_.first = any_lat_.empty() ? lat.first : std::min(any_lat_.first, lat.first);
@@ -23,8 +29,8 @@ PolygonScreen::PolygonScreen(const std::vector<AreaPolygon>& polygons) {
     }
 }
 
-PolygonScreen::Polygon PolygonScreen::Indexed(const AreaPolygon& area) {
-    Polygon polygon{BandedPolygon(area), {}, {}, {}, {}};
+PolygonScreen::Polygon PolygonScreen::Indexed(const AreaPolygon& area, std::size_t least_cells) {
+    Polygon polygon{BandedPolygon(area, least_cells), {}, {}, {}, {}};
     const BandedPolygon& test = polygon.test;
     auto range = [](std::int64_t first, std::int64_t last) {
         StoredRange r;

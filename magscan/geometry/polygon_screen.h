@@ -38,7 +38,7 @@ private:
         StoredRange lon_moved, lon_kept;
         StoredBands stored;  // settles boxes of stored points at once
     };
-    static Polygon Indexed(const AreaPolygon& polygon);
+    static Polygon Indexed(const AreaPolygon& polygon, std::size_t least_cells);
 
     std::vector<Polygon> polygons_;
     StoredRange any_lat_;  // the latitudes of every polygon's range together

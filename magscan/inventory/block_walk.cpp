@@ -15,10 +15,14 @@ bool BlockWalk::next(std::int32_t& location, BlockHead& head, HeaderText& text) 
         throw SearchError("ERROR, the block chain of " + inventory_.path() + " loops at location " +
                               std::to_string(location),
                           std::string(kInventoryErrorCaption));
+    follows_ = !list_ && location > last_location_;
+    last_location_ = location;
     next_ = head.next_location();
     skip_link_ = head.SkipLink();
     return true;
 }
+
+void BlockWalk::track_read(bool read) { in_a_row_ = read && follows_ ? in_a_row_ + 1 : 0; }
 
 void BlockWalk::skip_ahead() {
     if (!list_) next_ = skip_link_;

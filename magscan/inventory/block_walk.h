@@ -21,6 +21,12 @@ public:
     // Continues a chain walk at the SkipLink of the block last read; a list walk goes on with its
     // next entry.
     void skip_ahead();
+    // Whether the search read the track of the block last read. A chain walk that reads the
+    // tracks of kInOrderBlocks blocks in a row, each the block after the one before in the file,
+    // reads the file in order; one that passes a block over, or goes back, jumps.
+    void track_read(bool read);
+    bool in_order() const { return in_a_row_ >= kInOrderBlocks; }
+    static constexpr int kInOrderBlocks = 4;
 
 private:
     InventoryFile& inventory_;
@@ -29,4 +35,7 @@ private:
     std::int32_t skip_link_ = 0;
     LocationList* list_;
     ChainLoopGuard loop_guard_;
+    std::int32_t last_location_ = 0;
+    bool follows_ = false;  // a chain walk whose block last read lies further on than the one before
+    int in_a_row_ = 0;
 };

@@ -103,8 +103,8 @@ void SurveyMatcher::fail_track_without_end(std::int32_t location, std::int64_t p
 // Streams the track from the point after the block's header text to its end point.
 TrackMileage SurveyMatcher::measure_track(std::int32_t location) {
     // The polygons stay as they are for the whole walk, so their envelopes are worked out once.
-    if (!screen_) screen_.emplace(criteria_.Polygons);
-    TrackMeasure measure(*screen_);
+    if (!shared_screen_ && !screen_) screen_.emplace(criteria_.Polygons);
+    TrackMeasure measure(shared_screen_ ? *shared_screen_ : *screen_);
     std::int64_t record = location + inventory_layout::kFirstTrackRecord;
     while (true) {
         const InventoryFile::RecordRun points = inventory_.track_records(record);

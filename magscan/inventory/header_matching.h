@@ -32,8 +32,11 @@ struct SurveyMatch {
 
 class SurveyMatcher {
 public:
-    SurveyMatcher(const CriteriaSet& criteria, Family family, bool AreasRun, InventoryFile& inventory)
-        : criteria_(criteria), family_(family), areas_run_(AreasRun), inventory_(inventory) {}
+    // `screen`, when given, is the criteria polygons' screen, shared with other matchers (it is
+    // only read); without one the matcher makes its own when it first measures a track.
+    SurveyMatcher(const CriteriaSet& criteria, Family family, bool AreasRun, InventoryFile& inventory,
+                  const PolygonScreen* screen = nullptr)
+        : criteria_(criteria), family_(family), areas_run_(AreasRun), inventory_(inventory), shared_screen_(screen) {}
 
     // Measures the survey at `location`; Pass selects it and fills `match`, Reject rejects it.
     // `ratio_slot` is the slot whose records-per-mile rate scales the digital-record estimate.
@@ -48,6 +51,7 @@ private:
     Family family_;
     bool areas_run_;
     InventoryFile& inventory_;
+    const PolygonScreen* shared_screen_;
     // The criteria polygons with their envelopes, made when the first track is measured.
     std::optional<PolygonScreen> screen_;
 };

@@ -6,6 +6,7 @@
 #include "magscan/format/captions.h"
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/inventory_codec.h"
+#include "platform/mapped_file.h"
 #include "platform/positioned_file.h"
 
 using namespace inventory_layout;
@@ -53,13 +54,15 @@ constexpr std::size_t kWindowBytes = 8192;
 // a search first reads a track.
 constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
 constexpr std::int64_t kFirstTrackPieceBytes = std::int64_t{1} << 15;
-// A walk that reads this many track pieces in a row, each where the last read ended, reads the file
-// in order: its tracks then stream through a ring of pieces read ahead on a second thread. A walk
-// that jumps (a search that passes most surveys over, a list walk) reads in place, so that nothing
-// it passes over is read.
+// A reader that reads this many track pieces in a row, each where the last read ended, reads the
+// file in order: its tracks then stream through a ring of pieces read ahead on a second thread. A
+// walk that jumps (a search that passes most surveys over, a list walk) reads in place, so that
+// nothing it passes over is read.
 constexpr int kInOrderReadsBeforeReadAhead = 4;
 constexpr std::size_t kPieceBytes = kTrackBufferBytes;
 constexpr int kPieces = 8;
+// Mapped pages passed by the walk are given back this many bytes at a time.
+constexpr std::int64_t kReleaseBytes = std::int64_t{4} << 20;
 
 }  // namespace
 
@@ -72,9 +75,39 @@ bool InventoryFile::open(const std::string& path, int record_length) {
     record_length_ = record_length;
     auto file = std::make_unique<FileSource>();
     if (record_length <= 0 || !file->open(path)) return false;
+    // A file that cannot be mapped is read in place throughout.
+    auto map = std::make_shared<platform::MappedFile>();
+    if (map->open(path) && map->size() == file->size() && map->data()) map_ = std::move(map);
     source_ = std::move(file);
     start(source_->size());
     return true;
+}
+
+std::unique_ptr<InventoryFile> InventoryFile::sibling() const {
+    auto reader = std::make_unique<InventoryFile>();
+    reader->source_ = source_;
+    reader->map_ = map_;
+    reader->path_ = path_;
+    reader->record_length_ = record_length_;
+    reader->reads_ahead_ = false;
+    if (source_) reader->start(source_->size());
+    return reader;
+}
+
+void InventoryFile::read_in_order(bool in_order) {
+    mapped_ = in_order && map_ != nullptr;
+    if (mapped_ && !advised_) {
+        map_->advise(platform::MappedFile::Access::Sequential);
+        advised_ = true;
+    }
+}
+
+void InventoryFile::release_before(std::int32_t location) {
+    if (!map_) return;
+    const std::int64_t end = std::min<std::int64_t>(std::max<std::int64_t>(0, location - 1) * record_length_, map_->size());
+    if (end - released_until_ < kReleaseBytes) return;
+    map_->drop(released_until_, end - released_until_);
+    released_until_ = end;
 }
 
 void InventoryFile::open_bytes(std::string name, std::vector<std::uint8_t> bytes, int record_length) {
@@ -95,6 +128,9 @@ void InventoryFile::close() {
     ahead_.reset();
     piece_ = {};
     source_.reset();
+    map_.reset();
+    mapped_ = advised_ = false;
+    released_until_ = 0;
     records_ = 0;
     window_ = Buffer{};
     track_ = Buffer{};
@@ -150,6 +186,7 @@ const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int
     if (!source_) fail_beyond_end(location);
     const std::int64_t size = source_->size();
     if (first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
+    if (mapped_) return map_->data() + first_byte;
     if (const Held bytes = held(first_byte, count); bytes.data) return bytes.data;
     note_read_at(first_byte);
     const std::int64_t wanted = std::max<std::int64_t>(count, static_cast<std::int64_t>(kWindowBytes));
@@ -161,6 +198,12 @@ InventoryFile::RecordRun InventoryFile::track_records(std::int64_t first_record)
     RecordRun run;
     if (!source_ || record_length_ <= 0 || first_record < 1 || first_record > records_) return run;
     const std::int64_t first_byte = (first_record - 1) * record_length_;
+    if (mapped_) {
+        // The rest of the file: the track ends at its end point.
+        run.data = map_->data() + first_byte;
+        run.count = records_ - first_record + 1;
+        return run;
+    }
     // A short track lies whole in the window that the block's head was read through.
     Held records = held(first_byte, record_length_);
     if (!records.data) records = read_track(first_record, first_byte);
@@ -186,7 +229,7 @@ InventoryFile::Held InventoryFile::held(std::int64_t first, std::int64_t count) 
 
 InventoryFile::Held InventoryFile::read_track(std::int64_t first_record, std::int64_t first_byte) {
     note_read_at(first_byte);
-    if (in_order_ >= kInOrderReadsBeforeReadAhead) {
+    if (reads_ahead_ && in_order_ >= kInOrderReadsBeforeReadAhead) {
         if (!ahead_) {
             const Source* source = source_.get();
             ahead_ = std::make_unique<ReadAhead>(

@@ -3,11 +3,15 @@
 // bounds-checked: a read beyond the end of the file, or a location that leads to no block, is a
 // SearchError naming the file and the location.
 //
-// Reads go through buffers allocated once per open, so memory does not grow with the file: a small
-// window that takes a block's head, body, squares and header text in one read, and a fixed ring of
-// large pieces that a survey's track streams through, read ahead on a second thread (ReadAhead).
-// A block that follows its predecessor's track in the file is usually in those pieces already, so
-// walking such a file reads it about once, while the search matches the points read before.
+// Reads go through buffers allocated once per open, so memory does not grow with the file and
+// nothing a walk passes over is read: a small window that takes a block's head, body, squares and
+// header text in one read, and a track buffer that a survey's track streams through. A reader
+// whose track reads follow each other in the file streams them through a fixed ring of large
+// pieces read ahead on a second thread (ReadAhead), so that reading and matching overlap.
+// Readers made by sibling() share the file, each with buffers of its own, so that surveys can be
+// matched on several threads at once; they read in place, the threads themselves overlapping
+// reading and matching. A reader can also be told to read straight from a memory map of the file
+// (read_in_order), without a copy, giving back the pages the walk has passed (release_before).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +21,10 @@
 #include "magscan/inventory/inventory_layout.h"
 #include "magscan/inventory/inventory_records.h"
 #include "magscan/inventory/read_ahead.h"
+
+namespace platform {
+class MappedFile;
+}
 
 class InventoryFile {
 public:
@@ -57,6 +65,17 @@ public:
     };
     RecordRun track_records(std::int64_t first_record);
 
+    // Another reader of the same open file (or bytes) and its map, with buffers of its own; it
+    // reads in place, never ahead on a thread of its own, until told to read mapped. Readers of
+    // one file may be used on different threads.
+    std::unique_ptr<InventoryFile> sibling() const;
+    // Whether the walk reads the file in order from here on: reads then come from the map, when
+    // the file could be mapped, and the map is told to read ahead.
+    void read_in_order(bool in_order);
+    bool reads_mapped() const { return mapped_; }
+    // Gives back the mapped pages before the block at `location`, which the walk has passed.
+    void release_before(std::int32_t location);
+
     // Where the bytes come from: a file, or memory.
     class Source;
 
@@ -89,7 +108,11 @@ private:
     Held read_track(std::int64_t first_record, std::int64_t first_byte);
     void note_read_at(std::int64_t first_byte);
 
-    std::unique_ptr<Source> source_;
+    std::shared_ptr<const Source> source_;
+    std::shared_ptr<const platform::MappedFile> map_;  // none when the file could not be mapped
+    bool mapped_ = false;                               // reads come from the map
+    bool advised_ = false;
+    std::int64_t released_until_ = 0;
     std::string path_;
     int record_length_ = inventory_layout::kRecordLength;
     std::int64_t records_ = 0;
@@ -98,6 +121,7 @@ private:
     // Made when a walk first reads the file in order; its pieces hold whole records only.
     std::unique_ptr<ReadAhead> ahead_;
     ReadAhead::Piece piece_;  // the piece last taken
+    bool reads_ahead_ = true;
     std::int64_t read_end_ = -1;  // where the last read from the source ended
     int in_order_ = 0;            // reads in a row that began where the one before ended
 };

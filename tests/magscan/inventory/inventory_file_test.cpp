@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "magscan/format/search_error.h"
 #include "magscan/inventory/inventory_codec.h"
@@ -408,10 +410,7 @@ std::vector<std::uint8_t> NumberedRecords(std::int32_t count) {
 
 // A walk's reads: block heads, and tracks streamed from them, some short, some longer than any
 // buffer, some read only in part (as when a polygon search moves on), going forward and back.
-TEST(InventoryFile, TracksStreamTheirRecordsAsStoredWhereverTheWalkGoes) {
-    constexpr std::int32_t kRecords = 60000;
-    InventoryFile inventory;
-    inventory.open_bytes("numbered.inv", NumberedRecords(kRecords), 24);
+void ExpectRecordsAsStored(InventoryFile& inventory, std::int32_t records) {
     struct Step {
         std::int32_t location;
         std::int64_t records;  // track records to read from L+91
@@ -424,7 +423,7 @@ TEST(InventoryFile, TracksStreamTheirRecordsAsStoredWhereverTheWalkGoes) {
         SCOPED_TRACE(step.location);
         EXPECT_EQ(inventory.read_block_head(step.location).numbers[1], step.location * 8 + 1);
         std::int64_t record = step.location + 91;
-        const std::int64_t end = std::min<std::int64_t>(record + step.records, kRecords + 1);
+        const std::int64_t end = std::min<std::int64_t>(record + step.records, records + 1);
         while (record < end) {
             const InventoryFile::RecordRun run = inventory.track_records(record);
             ASSERT_GT(run.count, 0) << record;
@@ -432,9 +431,42 @@ TEST(InventoryFile, TracksStreamTheirRecordsAsStoredWhereverTheWalkGoes) {
                 ASSERT_EQ(little_endian::i4(run.data + k * 24 + 20), (record + k) * 8 + 5) << record + k;
             record += run.count;
         }
+        // Mapped pages given back are read again as they were.
+        inventory.release_before(step.location);
     }
-    EXPECT_EQ(inventory.track_records(kRecords + 1).count, 0);
-    EXPECT_EQ(inventory.track_records(kRecords).count, 1);
+    EXPECT_EQ(inventory.track_records(records + 1).count, 0);
+    EXPECT_EQ(inventory.track_records(records).count, 1);
+}
+
+TEST(InventoryFile, TracksStreamTheirRecordsAsStoredWhereverTheWalkGoes) {
+    constexpr std::int32_t kRecords = 60000;
+    InventoryFile inventory;
+    inventory.open_bytes("numbered.inv", NumberedRecords(kRecords), 24);
+    ExpectRecordsAsStored(inventory, kRecords);
+}
+
+// The same walk over a file read in place, through its map and by siblings of the reader, one
+// of them on a thread of its own while the first reads.
+TEST(InventoryFile, AFileReadsTheSameInPlaceThroughItsMapAndBySiblings) {
+    constexpr std::int32_t kRecords = 60000;
+    test_support::TempFolder folder;
+    const std::vector<std::uint8_t> bytes = NumberedRecords(kRecords);
+    const std::string path = folder.write("numbered.inv", std::string(bytes.begin(), bytes.end()));
+    InventoryFile inventory;
+    ASSERT_TRUE(inventory.open(path, 24));
+    ExpectRecordsAsStored(inventory, kRecords);
+    inventory.read_in_order(true);
+    EXPECT_TRUE(inventory.reads_mapped());
+    std::unique_ptr<InventoryFile> sibling = inventory.sibling();
+    EXPECT_FALSE(sibling->reads_mapped());
+    std::thread other([&] { ExpectRecordsAsStored(*sibling, kRecords); });
+    ExpectRecordsAsStored(inventory, kRecords);
+    other.join();
+    sibling->read_in_order(true);
+    ExpectRecordsAsStored(*sibling, kRecords);
+    inventory.read_in_order(false);
+    EXPECT_FALSE(inventory.reads_mapped());
+    ExpectRecordsAsStored(inventory, kRecords);
 }
 
 TEST(InventoryFile, MissingFileDoesNotOpen) {

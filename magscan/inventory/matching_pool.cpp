@@ -1,0 +1,117 @@
+#include "magscan/inventory/matching_pool.h"
+
+#include <utility>
+
+namespace {
+
+// Surveys that may wait per worker: enough that a worker seldom waits for the walk, few enough
+// that memory does not grow with the inventory.
+constexpr std::size_t kWaitingPerWorker = 8;
+
+}  // namespace
+
+MatchingPool::MatchingPool(const CriteriaSet& criteria, Family family, bool AreasRun, InventoryFile& inventory,
+                           int threads)
+    : inventory_(inventory), inline_matcher_(criteria, family, AreasRun, inventory) {
+    if (threads <= 1) return;
+    most_waiting_ = kWaitingPerWorker * static_cast<std::size_t>(threads);
+    if (criteria.PolygonCount() > 0) screen_.emplace(criteria.Polygons);
+    for (int i = 0; i < threads; ++i) {
+        auto worker = std::make_unique<Worker>();
+        worker->reader = inventory.sibling();
+        worker->matcher = std::make_unique<SurveyMatcher>(criteria, family, AreasRun, *worker->reader,
+                                                          screen_ ? &*screen_ : nullptr);
+        workers_.push_back(std::move(worker));
+    }
+    for (auto& worker : workers_) worker->thread = std::thread(&MatchingPool::run, this, std::ref(*worker));
+}
+
+MatchingPool::~MatchingPool() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (auto& worker : workers_)
+        if (worker->thread.joinable()) worker->thread.join();
+}
+
+void MatchingPool::Match(SurveyMatcher& matcher, Job& job) {
+    try {
+        job.outcome.verdict =
+            matcher.match(job.outcome.location, job.outcome.head, job.codes, job.ratio_slot, job.outcome.match);
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+}
+
+void MatchingPool::submit(std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
+                          std::int16_t ratio_slot, bool in_order) {
+    Job job;
+    job.outcome.location = location;
+    job.outcome.head = head;
+    job.codes = codes;
+    job.ratio_slot = ratio_slot;
+    job.in_order = in_order;
+    if (workers_.empty()) {
+        Match(inline_matcher_, job);
+        job.done = true;
+        jobs_.push_back(std::move(job));
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    work_.notify_one();
+}
+
+void MatchingPool::run(Worker& worker) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        work_.wait(lock, [&] { return stopping_ || started_ < taken_ + jobs_.size(); });
+        if (stopping_) return;
+        Job& job = jobs_[started_ - taken_];
+        ++started_;
+        // The job stays where it is, and only this worker touches it until it is done.
+        lock.unlock();
+        worker.reader->read_in_order(job.in_order);
+        Match(*worker.matcher, job);
+        lock.lock();
+        job.done = true;
+        done_.notify_all();
+    }
+}
+
+bool MatchingPool::take_front(const Consumer& consume, bool wait) {
+    Job job;
+    {
+        std::unique_lock lock(mutex_);
+        if (jobs_.empty()) return false;
+        if (wait) done_.wait(lock, [&] { return jobs_.front().done; });
+        if (!jobs_.front().done) return false;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++taken_;
+    }
+    if (job.error) std::rethrow_exception(job.error);
+    consume(job.outcome);
+    return true;
+}
+
+void MatchingPool::take_ready(const Consumer& consume) {
+    while (take_front(consume, false)) {
+    }
+    while (true) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (jobs_.size() < most_waiting_) return;
+        }
+        take_front(consume, true);
+    }
+}
+
+void MatchingPool::take_all(const Consumer& consume) {
+    while (take_front(consume, true)) {
+    }
+}
