@@ -6,9 +6,9 @@ set -euo pipefail
 # dpkg-dev: the Debian package's library dependencies (dpkg-shlibdeps); liblzma and zlib: compressed
 # track files; GDAL/OGR (and its command-line tools for the tests): GIS files; cairo (found through
 # pkg-config, with fontconfig, whose caches the map tool frees): maps; Google Benchmark: the
-# micro-benchmarks.
+# micro-benchmarks; lintian: the Debian package's check.
 packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libgdal-dev gdal-bin
-          libcairo2-dev libfontconfig-dev pkg-config libbenchmark-dev "$@")
+          libcairo2-dev libfontconfig-dev pkg-config libbenchmark-dev lintian "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

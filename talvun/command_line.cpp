@@ -11,11 +11,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     const auto given = [&](std::string_view option) {
         return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
-    if (given("--help")) return CommandLine{ProgramMode::Help, std::nullopt, {}};
+    if (given("--help") || given("-h")) return CommandLine{ProgramMode::Help, std::nullopt, {}};
     if (given("--version")) return CommandLine{ProgramMode::Version, std::nullopt, {}};
     for (std::size_t i = 0; i < arguments.size() && command.error.empty(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--dry-run") {
+        if (argument == "-q" || argument == "--quiet") {
+            // talvun shows no progress and no notes: nothing to silence.
+        } else if (argument == "--dry-run") {
             command.mode = ProgramMode::DryRun;
         } else if (argument == "--log" || argument.starts_with("--log=")) {
             std::string_view file;
@@ -26,7 +28,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
             if (file.empty()) command.error = "option '--log' needs a file";
             command.log_file = std::string(file);
         } else if (argument.starts_with("-")) {
-            command.error = "unrecognised option '" + std::string(argument) + "'";
+            command.error = "unknown option " + std::string(argument);
         } else {
             command.error = "unexpected argument '" + std::string(argument) + "'";
         }
@@ -46,7 +48,8 @@ std::string UsageText(std::string_view machine_lines) {
            "      --dry-run   run the removal once, without the window, changing nothing; print each\n"
            "                    change it would make, then the lines and the caption it would show\n"
            "      --log FILE  append each change of every run, with its result, to FILE\n"
-           "      --help      display this help and exit\n"
+           "  -q, --quiet     accepted, as by every TALVEN program; talvun shows no progress\n"
+           "  -h, --help      display this help and exit\n"
            "      --version   output version information and exit\n"
            "\n"
            "Environment:\n" +

@@ -16,7 +16,7 @@ struct CommandLine {
     std::string error;                   // why the arguments cannot be followed; empty when they can
 };
 
-// The arguments after the program name. --help and --version win over everything else.
+// The arguments after the program name. --help (-h) and --version win over everything else.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
 
 // The --help text, with the machine's lines of its environment (platform::machine_help()), and the
