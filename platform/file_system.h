@@ -4,8 +4,9 @@
 
 namespace platform {
 bool is_directory(const std::string& path);
-// Creates one folder inside an existing one; true when the folder exists afterwards.
-bool make_directory(const std::string& path);
+// Creates one folder inside an existing one; true when the folder exists afterwards. Otherwise
+// `reason`, when given, receives the system's reason.
+bool make_directory(const std::string& path, std::string* reason = nullptr);
 
 // The character between folder levels in this platform's native paths.
 char folder_separator();

@@ -22,4 +22,8 @@ public:
 // The window of this process, bound to the standard streams.
 TextWindow& console_window();
 
+// The lines of magscan's --help that say where its window text and message boxes go on this
+// platform, and the environment it reads.
+std::string window_help();
+
 }  // namespace platform

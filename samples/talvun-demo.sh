@@ -19,7 +19,7 @@ answers=${TALVEN_ANSWERS:-UNINSTALL,YES}
 
 if [ ! -x "$talvun" ]; then
   echo "== building talvun"
-  BUILD_DIR="$build_dir" "$repo/scripts/build.sh"
+  BUILD_DIR="$build_dir" "$repo/scripts/build.sh" talvun
 fi
 
 mkdir -p "$out"

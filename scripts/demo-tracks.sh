@@ -2,12 +2,25 @@
 # The track demonstration: imports the two shipped MGD77T cruises into an inventory, draws a study
 # area around a stretch of EW9704 (its crossing of 20-26 N, 65-57 W) as a GeoJSON file, turns it
 # into a criteria file and searches it. The other cruise lies in the Pacific and is not selected.
-# The selected track goes out as a GeoPackage layer and onto a map.
+# The selected track goes out as a GeoPackage layer and onto a map. BUILD_DIR picks the build
+# folder (default build), SHARED_DATA the folder of the public data (default ../shared/data),
+# DEMO_OUT the output folder (default demo-out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh >/dev/null
-bin=build/bin
 cruises=${SHARED_DATA:-../shared/data}/mgd77t
+for cruise in ew9704 78123006; do
+  if [ ! -f "$cruises/$cruise.m77t.xz" ]; then
+    echo "$0: the cruise $cruises/$cruise.m77t.xz is missing." >&2
+    echo "$0: The demonstration imports two public marine cruises, EW9704 and 78123006, in the MGD77T" >&2
+    echo "$0: exchange format (each with its .h77t header file), which are kept outside the project in" >&2
+    echo "$0: ../shared/data/mgd77t/ (its README.md describes them). Set SHARED_DATA to a folder that" >&2
+    echo "$0: holds mgd77t/ with these files." >&2
+    exit 1
+  fi
+done
+build_dir=${BUILD_DIR:-build}
+bin=$build_dir/bin
+BUILD_DIR=$build_dir scripts/build.sh magscan import_tracks criteria_from_vector results_to_vector search_map >/dev/null
 out=${DEMO_OUT:-demo-out}/tracks
 rm -rf "$out"
 mkdir -p "$out/inv" "$out/work"

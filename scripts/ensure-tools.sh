@@ -8,11 +8,12 @@ set -euo pipefail
 # (and its command-line tools for the tests): GIS files; cairo (found through pkg-config, with
 # fontconfig, whose caches the map tool frees): maps; GeographicLib: track lengths on the ellipsoid;
 # Google Benchmark: the micro-benchmarks; cpp-httplib and nlohmann-json: talven serve's HTTP server
-# and JSON; chromium: its page's browser test. Node.js and npm (the page's bundler and the browser
-# test's driver) come from Debian only when the machine has no node and npm of its own.
+# and JSON; chromium: its page's browser test; lintian: the Debian package's check. Node.js and npm
+# (the page's bundler and the browser test's driver) come from Debian only when the machine has no
+# node and npm of its own.
 packages=(cmake g++ make ninja-build libgtest-dev scdoc groff-base dpkg-dev liblzma-dev zlib1g-dev libsqlite3-dev sqlite3
           libgdal-dev gdal-bin libcairo2-dev libfontconfig-dev pkg-config libgeographiclib-dev libbenchmark-dev
-          libcpp-httplib-dev nlohmann-json3-dev chromium "$@")
+          libcpp-httplib-dev nlohmann-json3-dev chromium lintian "$@")
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

@@ -21,6 +21,11 @@
 # before and after as on Linux. What machine.ini asks for and Wine cannot be told is named on
 # standard error before the run. This form needs the Linux build's wine_machine helper
 # (TALVEN_WINE_MACHINE_TOOL, by default build/bin/wine_machine, or $BUILD_DIR/bin/wine_machine).
+#
+# The user folders Wine links to the host user's home (Desktop, Documents, Downloads, Music,
+# Pictures, Videos) are real folders of the prefix, so that a program writing or deleting there
+# never reaches the host. Drive Z: stays the host's root: Wine finds the program, the current
+# folder and the Z:\... arguments through it (docs/windows.md).
 set -euo pipefail
 
 usage() {
@@ -104,6 +109,20 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 copy_template "$prefix"
+
+# Every link of drive C that leads out of the prefix (Wine's user folders, which lead into the host
+# user's home) becomes an empty folder of the prefix, so that nothing written or deleted there
+# reaches the host.
+confine_drive_c() {
+    local link target
+    while IFS= read -r -d '' link; do
+        target=$(readlink -f "$link" || true)
+        case $target in "$prefix"/*) continue ;; esac
+        rm -f "$link"
+        mkdir "$link"
+    done < <(find "$prefix/drive_c" -type l -print0)
+}
+confine_drive_c
 
 # A Linux path as Wine's drive Z: shows it.
 windows_path() {

@@ -6,7 +6,8 @@
 #      scripts/run-on-wine.sh against the same expected files (line ends and separators aside):
 #      magscan's searches and errors, and the uninstaller's scenarios, each machine laid into a
 #      fresh Wine prefix and written back for the comparison;
-#   3. the window tests: magscan's window and boxes, and talvun's window and closing question,
+#   3. the confinement of scripts/run-on-wine.sh: no run reaches the host user's home;
+#   4. the window tests: magscan's window and boxes, and talvun's window and closing question,
 #      worked with keystrokes on a virtual display, with screenshots in
 #      $WINDOWS_BUILD_DIR/test-output/.
 # BUILD_DIR (default build) is the Linux build, WINDOWS_BUILD_DIR (default build-windows) the
@@ -43,6 +44,9 @@ xvfb-run -a -s "-screen 0 1280x960x24" ctest --test-dir "$windows_dir" --output-
 stage "End-to-end tests against the Windows programs under Wine"
 TALVEN_E2E_WRAPPER="$root/scripts/run-on-wine.sh" TALVEN_E2E_WINDOWS_BIN="$root/$windows_dir/bin" \
     ctest --test-dir "$build_dir" -L e2e --output-on-failure -j2
+
+stage "The Wine runner keeps runs out of the host user's home"
+tests/windows/run_on_wine_confined_test.sh "$TALVEN_WINE_MACHINE_TOOL"
 
 stage "Window tests on a virtual display"
 tests/windows/magscan_window_test.sh "$root/$windows_dir/bin/magscan.exe" "$root/$build_dir/bin" \

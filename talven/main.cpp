@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_convention.h"
 #include "talven/command_line.h"
 #include "talven/search_command.h"
 #include "talven/serve_command.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
+    "  -q, --quiet    with a command: no notes on standard error\n"
     "\n"
     "See talven(1).\n";
 
@@ -29,22 +31,31 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.empty()) {
-        std::cerr << kUsage;
-        return talven::kExitUsage;
+    // A command takes its own options, -h, --version and -q among them.
+    if (!arguments.empty() && (arguments[0] == "search" || arguments[0] == "serve")) {
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        return arguments[0] == "search" ? talven::SearchCommand(rest) : talven::ServeCommand(rest);
     }
-    const std::string& command = arguments[0];
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (command == "-h" || command == "--help") {
+    const platform::StandardOptions options = platform::TakeStandardOptions(arguments);
+    if (options.request == platform::StandardRequest::Help) {
         std::cout << kUsage;
         return 0;
     }
-    if (command == "--version") {
-        std::cout << "talven (TALVEN) " << talven::kVersion << "\n";
+    if (options.request == platform::StandardRequest::Version) {
+        std::cout << platform::VersionLine("talven");
         return 0;
     }
-    if (command == "search") return talven::SearchCommand(rest);
-    if (command == "serve") return talven::ServeCommand(rest);
-    return talven::ReportUsage(talven::UsageError(
-        (command.rfind('-', 0) == 0 ? "unknown option '" : "unknown command '") + command + "'"));
+    std::string what = "a command is needed: search or serve";
+    if (!options.rest.empty()) {
+        const std::string& first = options.rest[0];
+        if (first == "search" || first == "serve") {
+            // -q before the command is the command's.
+            std::vector<std::string> rest(options.rest.begin() + 1, options.rest.end());
+            if (options.quiet) rest.insert(rest.begin(), "-q");
+            return first == "search" ? talven::SearchCommand(rest) : talven::ServeCommand(rest);
+        }
+        what = (platform::LooksLikeOption(first) ? "unknown option " : "unknown command ") + first;
+    }
+    std::cerr << platform::UsageErrorText("talven", what);
+    return platform::kExitUsage;
 }

@@ -11,13 +11,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     const auto given = [&](std::string_view option) {
         return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
-    if (given("--help")) command.mode = ProgramMode::Help;
+    if (given("--help") || given("-h")) command.mode = ProgramMode::Help;
     if (given("--version") && command.mode != ProgramMode::Help) command.mode = ProgramMode::Version;
     if (command.mode != ProgramMode::Window) return command;
     bool dry = false, unattended = false;
     for (std::size_t i = 0; i < arguments.size() && command.error.empty(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--dry-run") {
+        if (argument == "-q" || argument == "--quiet") {
+            // talvun shows no progress and no notes: nothing to silence.
+        } else if (argument == "--dry-run") {
             dry = true;
         } else if (argument == "--unattended") {
             unattended = true;
@@ -34,7 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
             if (file.empty()) command.error = "option '--log' needs a file";
             command.log_file = std::string(file);
         } else if (argument.starts_with("-")) {
-            command.error = "unrecognised option '" + std::string(argument) + "'";
+            command.error = "unknown option " + std::string(argument);
         } else {
             command.error = "unexpected argument '" + std::string(argument) + "'";
         }
@@ -68,7 +70,8 @@ std::string UsageText(std::string_view machine_lines) {
            "      --remove-network-copies  with --unattended, answer Yes to the network question\n"
            "      --log FILE  append each change of every run, with its result, and the answer to\n"
            "                    every question, to FILE\n"
-           "      --help      display this help and exit\n"
+           "  -q, --quiet     accepted, as by every TALVEN program; talvun shows no progress\n"
+           "  -h, --help      display this help and exit\n"
            "      --version   output version information and exit\n"
            "\n"
            "Environment:\n" +

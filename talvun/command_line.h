@@ -24,7 +24,7 @@ inline constexpr int kExitRemoved = 0;
 inline constexpr int kExitStepFailed = 1;
 inline constexpr int kExitNotInstalled = 3;
 
-// The arguments after the program name. --help and --version win over everything else.
+// The arguments after the program name. --help (-h) and --version win over everything else.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
 
 // The --help text, with the machine's lines of its environment (platform::machine_help()), and the

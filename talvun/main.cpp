@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/change_recording.h"
+#include "platform/command_convention.h"
 #include "platform/dry_run_files.h"
 #include "platform/dry_run_registry.h"
 #include "platform/machine_services.h"
 #include "platform/message_box.h"
+#include "platform/terminal.h"
 #include "platform/window_view.h"
 #include "talvun/change_log.h"
 #include "talvun/command_line.h"
@@ -107,10 +109,12 @@ int RunWindow(platform::MachineServices& machine, platform::Dialogs& dialogs) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    // Started with options from a console (Windows), the usage, version, dry run and errors go there.
+    if (!arguments.empty()) platform::attach_parent_console();
     const talvun::CommandLine command = talvun::ParseCommandLine(arguments);
     if (!command.error.empty()) {
-        std::cerr << "talvun: " << command.error << "\nTry 'talvun --help' for more information.\n";
-        return 1;
+        std::cerr << platform::UsageErrorText("talvun", command.error);
+        return platform::kExitUsage;
     }
     if (command.mode == talvun::ProgramMode::Help) {
         std::cout << talvun::UsageText(platform::machine_help());

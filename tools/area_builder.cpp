@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: area_builder INPUT FOLDER DATABASE\n"
+    "Usage: area_builder [-q] INPUT FOLDER DATABASE\n"
     "  writes FOLDER/DATABASE.arf (the code blank-padded to 6 characters) from the areas in INPUT:\n"
     "  AREA key [comment], one \"latitude longitude\" line per vertex, END\n";
 
@@ -32,8 +32,9 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every failure exits 1, as it always has for this tool.
     return builder::RunTool("area_builder", kUsage, argc, argv, [](const std::vector<std::string>& args) {
+        for (const std::string& arg : args)
+            if (arg.size() > 1 && arg[0] == '-') throw builder::UnknownOption(arg);
         if (args.size() != 3) throw builder::UsageError("expected INPUT, FOLDER and DATABASE");
         const std::string data_base = fixed::A(args[2], 6);
         if (args[2].size() > 6) throw area_tool::InputError("data base code '" + args[2] + "' is longer than 6 characters");
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
         const std::string path = folder + data_base + ".arf";
         WriteLines(path, area_tool::AreaDefinitionLines(areas));
         std::cout << "wrote " << path << " (areas: " << areas.size() << ")\n";
-    }, 1);
+    });
 }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: criteria_from_vector [options] VECTOR_FILE\n"
+    "Usage: criteria_from_vector [options] VECTOR_FILE\n"
     "  writes the polygons of VECTOR_FILE (any vector format GDAL/OGR reads: GeoJSON, Shapefile,\n"
     "  GeoPackage, KML, ...) as the POLY group of a criteria file, from \"+POLY\" to the closing\n"
     "  \"99 0\" lines, on standard output. Coordinates are reprojected to WGS84 when the file has\n"
@@ -55,8 +55,8 @@ Arguments parse(const std::vector<std::string>& args) {
             else if (arg == "--title") parsed.head.title = value;
             else if (arg == "--data-base") parsed.head.data_base = value;
             else parsed.head.data_base_name = value;
-        } else if (arg.rfind("--", 0) == 0) {
-            throw UsageError("unknown option " + arg);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw builder::UnknownOption(arg);
         } else if (parsed.path.empty()) {
             parsed.path = arg;
         } else {
@@ -74,13 +74,12 @@ bool WholeFile(const criteria_tool::CriteriaHead& head) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every failure exits 1, as it always has for this tool.
     return builder::RunTool("criteria_from_vector", kUsage, argc, argv, [](const std::vector<std::string>& args) {
         const Arguments parsed = parse(args);
-        const auto polygons = vector_tools::CriteriaPolygons(vector_tools::ReadSourceRings(parsed.path, parsed.read, std::cerr),
-                                                             parsed.convert, std::cerr);
+        const auto polygons = vector_tools::CriteriaPolygons(vector_tools::ReadSourceRings(parsed.path, parsed.read, builder::Notes()),
+                                                             parsed.convert, builder::Notes());
         const auto lines = WholeFile(parsed.head) ? criteria_tool::CriteriaFileLines(parsed.head, polygons)
                                                   : criteria_tool::PolyGroupLines(polygons);
         for (const auto& line : lines) std::cout << line << '\n';
-    }, 1);
+    });
 }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: extract_data [--format mgd77t|csv|gpkg|geojson] [--inside [--criteria FILE.cri]]\n"
+    "Usage: extract_data [--format mgd77t|csv|gpkg|geojson] [--inside [--criteria FILE.cri]]\n"
     "                    RESULTS.mgn STORE.gpkg OUTPUT\n"
     "  writes the records of every survey of the results file RESULTS.mgn, from the first to the\n"
     "  last record of its results line, taken from STORE.gpkg, the record store import_tracks\n"

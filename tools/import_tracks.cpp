@@ -1,5 +1,8 @@
 // import_tracks: track files (MGD77T cruises, delimited text) into an inventory and its codes file.
+#include <algorithm>
+#include <iterator>
 #include <charconv>
+#include <string_view>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: import_tracks --format mgd77t [options] FOLDER DATABASE FILE.m77t[.xz|.gz]...\n"
+    "Usage: import_tracks --format mgd77t [options] FOLDER DATABASE FILE.m77t[.xz|.gz]...\n"
     "       import_tracks --format csv --survey COL --lat COL --lon COL [--line COL] [--date COL]\n"
     "                     [--component N=COL]... [options] FOLDER DATABASE FILE...\n"
     "  writes FOLDER/DATABASE.inv and FOLDER/DATABASE.cod (the code blank-padded to 6 characters),\n"
@@ -45,9 +48,20 @@ constexpr const char* kUsage =
     "  --project-name NAME      project name in the codes file (default \"Imported tracks\")\n"
     "  --added YYYYMMDD         date added (default: today, or TALVEN_RUN_DATE)\n"
     "  --volume VVDD            volume and directory numbers (default blank)\n"
-    "  --date-sorted YYYYMMDD   DateSorted of the inventory (default: today, or TALVEN_RUN_DATE)\n";
+    "  --date-sorted YYYYMMDD   DateSorted of the inventory (default: today, or TALVEN_RUN_DATE)\n"
+    "  -q, --quiet              no progress and no notes (progress is shown only on a terminal)\n"
+    "  -h, --help               show this help\n"
+    "      --version            show the program's version\n";
 
 using builder::UsageError;
+
+// Every option that takes a value (a new one is added here too), so that an unknown option is
+// named as such even where no value follows it.
+constexpr std::string_view kValueOptions[] = {"--format",  "--survey",       "--lat",       "--lon",
+                                              "--line",    "--date",         "--component", "--delimiter",
+                                              "--missing", "--project",      "--project-name", "--added",
+                                              "--volume",  "--date-sorted",  "--survey-name", "--observed",
+                                              "--thin"};
 
 struct Arguments {
     tracks::ImportOptions options;
@@ -105,10 +119,12 @@ Arguments parse(const std::vector<std::string>& args) {
             options.store = false;
             continue;
         }
-        if (arg.rfind("--", 0) != 0) {
+        if (arg.size() < 2 || arg[0] != '-') {
             parsed.positional.push_back(arg);
             continue;
         }
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions))
+            throw builder::UnknownOption(arg);
         if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
         const std::string& value = args[++i];
         if (arg == "--format") {
@@ -132,7 +148,7 @@ Arguments parse(const std::vector<std::string>& args) {
         else if (arg == "--volume") options.volume = value;
         else if (arg == "--date-sorted") options.build.date_sorted = date_value(value, arg);
         else if (arg == "--thin") options.thin_miles = miles_value(value, arg);
-        else throw UsageError("unknown option " + arg);
+        else throw builder::UnknownOption(arg);
     }
     if (!parsed.format_given) throw UsageError("--format mgd77t or --format csv is needed");
     if (parsed.positional.size() < 3) throw UsageError("expected FOLDER, DATABASE and at least one FILE");
@@ -142,12 +158,13 @@ Arguments parse(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every failure exits 1, as it always has for this tool.
     return builder::RunTool("import_tracks", kUsage, argc, argv, [](const std::vector<std::string>& args) {
-        const Arguments parsed = parse(args);
+        Arguments parsed = parse(args);
         const std::vector<std::string> files(parsed.positional.begin() + 2, parsed.positional.end());
+        parsed.options.progress = [](double done) { builder::Progress().update(done); };
         const tracks::ImportSummary summary =
-            tracks::ImportTracks(files, parsed.positional[0], parsed.positional[1], parsed.options, std::cerr);
+            tracks::ImportTracks(files, parsed.positional[0], parsed.positional[1], parsed.options, builder::Notes());
+        builder::Progress().finish();
         std::cout << "wrote " << summary.files.inventory << " (surveys: " << summary.surveys
                   << ", points: " << summary.points << ", rows: " << summary.rows
                   << ", records: " << summary.files.plan.header.loceof - 1 << ") and " << summary.files.codes << '\n';
@@ -155,5 +172,5 @@ int main(int argc, char** argv) {
         if (summary.skipped_rows > 0) std::cout << "skipped " << summary.skipped_rows << " bad rows\n";
         if (summary.unpositioned > 0)
             std::cout << summary.unpositioned << " rows without a position: records, but no track points\n";
-    }, 1);
+    });
 }

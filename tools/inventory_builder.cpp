@@ -1,5 +1,6 @@
 // inventory_builder: makes an inventory (.inv) and its codes file (.cod) from readable text.
 // Usage: inventory_builder [options] INPUT FOLDER DATABASE
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <string>
@@ -12,15 +13,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: inventory_builder [options] INPUT FOLDER DATABASE\n"
+    "Usage: inventory_builder [options] INPUT FOLDER DATABASE\n"
     "  writes FOLDER/DATABASE.inv and FOLDER/DATABASE.cod (the code blank-padded to 6 characters)\n"
     "  DATABASE begins with \"aro\" or \"trk\" and chooses the block layout\n"
     "options:\n"
     "  --order chain|input|reversed|shuffled  order of the blocks in the file (default chain)\n"
     "  --seed N                                seed of the shuffled order (default 1)\n"
-    "  --version N                             inventory version (default 40)\n"
+    "  --format-version N                      inventory format version (default 40)\n"
     "  --unsorted                              write loc1st 0 (an inventory not yet sorted)\n"
-    "  --date-sorted YYYYMMDD                  DateSorted (default: today, or TALVEN_RUN_DATE)\n";
+    "  --date-sorted YYYYMMDD                  DateSorted (default: today, or TALVEN_RUN_DATE)\n"
+    "  -q, --quiet                             no notes\n"
+    "  -h, --help                              show this help\n"
+    "      --version                           show the program's version\n";
 
 using builder::UsageError;
 
@@ -53,15 +57,15 @@ Arguments parse(const std::vector<std::string>& args) {
         const bool has_value = i + 1 < args.size();
         if (arg == "--unsorted") {
             parsed.options.sorted = false;
-        } else if (arg == "--order" || arg == "--seed" || arg == "--version" || arg == "--date-sorted") {
+        } else if (arg == "--order" || arg == "--seed" || arg == "--format-version" || arg == "--date-sorted") {
             if (!has_value) throw UsageError(arg + " needs a value");
             const std::string& value = args[++i];
             if (arg == "--order") parsed.options.order = order(value);
             else if (arg == "--seed") parsed.options.seed = static_cast<std::uint32_t>(number(value, arg));
-            else if (arg == "--version") parsed.options.version = static_cast<std::int32_t>(number(value, arg));
+            else if (arg == "--format-version") parsed.options.version = static_cast<std::int32_t>(number(value, arg));
             else parsed.options.date_sorted = static_cast<std::int32_t>(number(value, arg));
-        } else if (arg.rfind("--", 0) == 0) {
-            throw UsageError("unknown option " + arg);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw builder::UnknownOption(arg);
         } else {
             parsed.positional.push_back(arg);
         }
@@ -70,11 +74,28 @@ Arguments parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
+// "--version N", the old spelling of "--format-version N", kept working with a note for one
+// release; "--version" alone asks for the program's version.
+std::vector<std::string> OldSpellingReplaced(std::vector<std::string> args) {
+    const bool quiet =
+        std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg == "-q" || arg == "--quiet"; });
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        const std::string& value = args[i + 1];
+        if (args[i] != "--version" || value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        args[i] = "--format-version";
+        if (!quiet)
+            std::cerr << "inventory_builder: note: --version " << value << " is now --format-version " << value
+                      << "; the old spelling goes in the next release\n";
+    }
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every failure exits 1, as it always has for this tool.
-    return builder::RunTool("inventory_builder", kUsage, argc, argv, [](const std::vector<std::string>& args) {
+    const std::vector<std::string> given = OldSpellingReplaced(std::vector<std::string>(argv + 1, argv + argc));
+    return builder::RunTool("inventory_builder", kUsage, given, [](const std::vector<std::string>& args) {
         const Arguments parsed = parse(args);
         const std::string& database = parsed.positional[2];
         const builder::Family family = builder::FamilyOf(database);
@@ -83,5 +104,5 @@ int main(int argc, char** argv) {
             builder::WriteInventoryFiles(input, parsed.positional[1], database, parsed.options);
         std::cout << "wrote " << files.inventory << " (surveys: " << input.surveys.size()
                   << ", records: " << files.plan.header.loceof - 1 << ") and " << files.codes << '\n';
-    }, 1);
+    });
 }

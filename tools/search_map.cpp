@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: search_map [options] RESULTS.mgn INVENTORY.inv CRITERIA.cri OUTPUT.png|OUTPUT.svg\n"
+    "Usage: search_map [options] RESULTS.mgn INVENTORY.inv CRITERIA.cri OUTPUT.png|OUTPUT.svg\n"
     "  draws the polygons of the criteria file, the track parts the search selected (from the\n"
     "  results file and the inventory it walked), each in its own colour with a legend of survey\n"
     "  identifiers, and a graticule with labelled degrees. The map fits the polygons and tracks; an\n"
@@ -27,8 +27,8 @@ constexpr const char* kUsage =
     "  --title TEXT     the title (default: the search's title and key)\n"
     "example:\n"
     "  search_map --basemap coast.gpkg work/STUDY.mgn inv/trk001.inv work/STUDY.cri STUDY.png\n"
-    "exit status: 0 written, 1 wrong arguments, 2 an input that cannot be read or an output that\n"
-    "  cannot be written.\n";
+    "exit status: 0 written, 1 an input that cannot be read or an output that cannot be written,\n"
+    "  2 wrong arguments.\n";
 
 using builder::UsageError;
 
@@ -63,7 +63,7 @@ Arguments Parse(const std::vector<std::string>& args) {
             else if (arg == "--width") parsed.width = WidthOf(value);
             else parsed.title = value;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + arg);
+            throw builder::UnknownOption(arg);
         } else {
             files.push_back(arg);
         }

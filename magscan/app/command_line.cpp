@@ -3,6 +3,7 @@
 #include "magscan/app/mess_box.h"
 #include "magscan/format/captions.h"
 #include "magscan/format/search_paths.h"
+#include "platform/diagnostics.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -47,8 +48,13 @@ void ReadCommandLine(const std::vector<std::string>& args, std::int32_t run_date
     // The caller normally prepares the search folder; make it when missing so the lists and the
     // finish file have a place. The caller looks for the finish file there even when an argument
     // below is refused.
-    if (platform::is_directory(ctx.PathWork) && !platform::is_directory(ctx.SearchFolder))
-        platform::make_directory(ctx.SearchFolder);
+    // Where it cannot be made, every file after it fails: standard error names the real cause.
+    if (!platform::is_directory(ctx.PathWork)) {
+        platform::write_diagnostic("magscan: cannot make the search folder " + ctx.SearchFolder + ": the work folder " +
+                                   ctx.PathWork + " does not exist");
+    } else if (std::string reason; !platform::make_directory(ctx.SearchFolder, &reason)) {
+        platform::write_diagnostic("magscan: cannot make the search folder " + ctx.SearchFolder + ": " + reason);
+    }
     box.set_search_folder(ctx.SearchFolder);
 
     // Longer names would be cut and name other files than the caller meant.

@@ -1,9 +1,11 @@
 #include "magscan/app/mess_box.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 
 #include "magscan/format/fixed_format.h"
+#include "platform/diagnostics.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -112,13 +114,15 @@ void MessageBox::stop_without_box(std::string_view message) {
 
 void MessageBox::write_finish_file(std::string_view prefix, std::string_view message) {
     const std::string path = finish_path();
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) {
         out << prefix << message << platform::text_line_end();
         out.close();
     }
     if (!out) {
+        const int failure = errno;
         finish_file_failed_ = true;
-        std::cerr << "cannot write the finish file " << path << std::endl;
+        platform::write_diagnostic("magscan: cannot write the finish file " + path + ": " + platform::errno_reason(failure));
     }
 }

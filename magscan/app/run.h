@@ -2,6 +2,7 @@
 // The state of one search run: its window and message box, its command line, every open file, the
 // criteria and the summary. Only the application's steps see it; the layers below take what each
 // step hands them.
+#include <iostream>
 #include <string>
 
 #include "magscan/app/mess_box.h"
@@ -12,6 +13,7 @@
 #include "magscan/inventory/inventory_file.h"
 #include "magscan/inventory/inventory_records.h"
 #include "magscan/inventory/search_summary.h"
+#include "platform/progress_meter.h"
 #include "platform/text_window.h"
 
 struct Run {
@@ -36,6 +38,8 @@ struct Run {
 
     bool AreasRun = false;
     std::string VoldirFilter = "    ";
+    // The progress of an AREAS run's walk through the whole inventory, on a terminal only.
+    platform::ProgressMeter progress{std::cerr, false};
 
     SearchOutputs outputs() { return {window, concise_list, complete_list}; }
     // A line to the window and both lists.

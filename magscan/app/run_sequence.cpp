@@ -103,11 +103,13 @@ void Walk(Run& run) {
     BlockHead head;
     HeaderText text;
     std::exception_ptr walk_error;
+    const bool whole_chain = run.AreasRun && !list && run.header.loceof > 0;
     while (true) {
         ComponentCodes codes{};
         SurveyVerdict verdict = SurveyVerdict::Reject;
         try {
             if (!walk.next(location, head, text)) break;
+            if (whole_chain) run.progress.update(static_cast<double>(location) / run.header.loceof);
             codes = RemappedCodes(head, run.criteria.kind(), run.ctx.RunDate);
             verdict = pre_filters.apply(run.inventory, location, head, text, codes);
         } catch (...) {
@@ -171,13 +173,16 @@ void Search(Run& run, const std::vector<std::string>& args) {
         run.area_list_in_use = UseAreaFile(run);
     if (run.ctx.DebugMode) run.window.write_line(free_form("START SEARCHIN HEADERS"));
     Walk(run);
+    run.progress.finish();
     Ending(run);
 }
 
 }  // namespace
 
-int RunSearch(const std::vector<std::string>& args, platform::TextWindow& window, platform::Dialogs& dialogs) {
+int RunSearch(const std::vector<std::string>& args, platform::TextWindow& window, platform::Dialogs& dialogs,
+              bool quiet) {
     Run run(window, dialogs);
+    run.progress = platform::ProgressMeter::ForTerminal(quiet);
     try {
         RunStep(run, [&] { Search(run, args); });
     } catch (const RunStop&) {

@@ -1,5 +1,6 @@
 #include "magscan/app/search_setup.h"
 
+#include <cerrno>
 #include <iostream>
 
 #include "magscan/app/run.h"
@@ -7,6 +8,7 @@
 #include "magscan/format/fixed_format.h"
 #include "magscan/format/search_paths.h"
 #include "magscan/inventory/inventory_layout.h"
+#include "platform/diagnostics.h"
 
 int RecordLength(const RunContext& ctx) {
     switch (ctx.family()) {
@@ -40,5 +42,9 @@ void SetUpSearch(Run& run) {
 
     for (auto [list, name] : {std::pair{&run.complete_list, paths.complete_list()},
                               std::pair{&run.concise_list, paths.concise_list()}})
-        if (!list->create(name)) run.box.fail("ERROR, Unable to create the search list " + name, kSetupErrorCaption);
+        if (errno = 0; !list->create(name)) {
+            SearchError error("ERROR, Unable to create the search list " + name, std::string(kSetupErrorCaption));
+            error.detail = "cannot create " + name + ": " + platform::errno_reason(errno);
+            run.box.fail(error);
+        }
 }

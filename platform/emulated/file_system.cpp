@@ -10,10 +10,13 @@ bool is_directory(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
-bool make_directory(const std::string& path) {
+bool make_directory(const std::string& path, std::string* reason) {
     std::error_code error;
     fs::create_directory(path, error);
-    return fs::is_directory(path, error);
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) return true;
+    if (reason) *reason = error ? error.message() : std::make_error_code(std::errc::file_exists).message();
+    return false;
 }
 
 char folder_separator() { return '/'; }

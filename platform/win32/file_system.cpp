@@ -11,9 +11,11 @@ bool is_directory(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool make_directory(const std::string& path) {
-    CreateDirectoryW(win32::wide(path).c_str(), nullptr);
-    return is_directory(path);
+bool make_directory(const std::string& path, std::string* reason) {
+    const DWORD failure = CreateDirectoryW(win32::wide(path).c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+    if (is_directory(path)) return true;
+    if (reason) *reason = win32::SystemMessage(failure == ERROR_SUCCESS ? ERROR_ALREADY_EXISTS : failure);
+    return false;
 }
 
 char folder_separator() { return '\\'; }

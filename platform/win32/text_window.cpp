@@ -335,6 +335,19 @@ private:
 
 }  // namespace
 
+std::string window_help() {
+    return "The window text goes to magscan's window, white on blue, and message boxes are the\n"
+           "system's. With TALVEN_ANSWERS set nothing is shown: the window text goes to standard\n"
+           "output and each box to standard error as \"[caption] message\", with CR LF line ends.\n"
+           "A search key beginning with DEBUG adds debug lines to the window.\n"
+           "\n"
+           "Environment:\n"
+           "  TALVEN_ANSWERS   answers to message boxes that offer a choice: YES, NO, OK, CANCEL,\n"
+           "                   separated by commas\n"
+           "  TALVEN_RUN_DATE  the date of the run as YYYYMMDD (default today)\n"
+           "The settings file talven_.ini is read from the Windows folder.\n";
+}
+
 TextWindow& console_window() {
     if (win32::unattended()) {
         static StreamTextWindow stream = [] {

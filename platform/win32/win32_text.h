@@ -9,6 +9,8 @@ namespace platform::win32 {
 
 std::wstring wide(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
+// The system's text for an error code of GetLastError(), without its line end.
+std::string SystemMessage(unsigned long code);
 
 // True when TALVEN_ANSWERS is set (even empty): the run is unattended, shows no window or box and
 // behaves as the Linux build does without a terminal.

@@ -108,7 +108,27 @@ public:
         ButtonFace* button = find_button(content_.buttons, button_id);
         if (!button) return;
         button->enabled = enabled;
-        EnableWindow(buttons_[static_cast<std::size_t>(button - content_.buttons.data())], enabled);
+        const auto index = static_cast<std::size_t>(button - content_.buttons.data());
+        const bool had_focus = GetFocus() == buttons_[index];
+        EnableWindow(buttons_[index], enabled);
+        // A disabled button keeps the keyboard from the whole window (Return and Tab do nothing):
+        // the next enabled button takes the focus and the default, after a run "Exit Uninstall".
+        if (!enabled && (had_focus || button->is_default)) focus_enabled_button_after(index);
+    }
+
+    void focus_enabled_button_after(std::size_t index) {
+        for (std::size_t step = 1; step <= buttons_.size(); ++step) {
+            const std::size_t next = (index + step) % buttons_.size();
+            if (content_.buttons[next].enabled && buttons_[next]) {
+                // Return presses the default button, or the focused one only when it is the default.
+                SendMessageW(buttons_[index], BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+                SendMessageW(buttons_[next], BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+                content_.buttons[index].is_default = false;
+                content_.buttons[next].is_default = true;
+                SetFocus(buttons_[next]);
+                return;
+            }
+        }
     }
 
     WindowEvent next_event() override {

@@ -38,6 +38,27 @@ TEST(InventoryBuilderProgram, WritesTheInventoryAndTheCodesFile) {
               "AB12 North Sea Aero \nZZZZ Other projects \n");
 }
 
+// --format-version names the inventory's version; the old spelling --version N gives the same file
+// with a note, and --version alone is the program's version.
+TEST(InventoryBuilderProgram, FormatVersionAndItsOldSpelling) {
+    TempFolder folder;
+    folder.write("surveys.txt", kExample);
+    for (const char* name : {"new", "old", "default"}) folder.make_folder(name);
+    const auto renamed = e2e::Run(folder, "inventory_builder", {"--format-version", "39", "surveys.txt", "new", "aro001"});
+    EXPECT_EQ(renamed.status, 0);
+    EXPECT_EQ(renamed.errors, "");
+    const auto old = e2e::Run(folder, "inventory_builder", {"surveys.txt", "--version", "39", "old", "aro001"});
+    EXPECT_EQ(old.status, 0);
+    EXPECT_EQ(old.errors, "inventory_builder: note: --version 39 is now --format-version 39; the old spelling goes "
+                          "in the next release\n");
+    const auto quiet = e2e::Run(folder, "inventory_builder", {"-q", "--version", "39", "surveys.txt", "old", "aro001"});
+    EXPECT_EQ(quiet.errors, "");
+    EXPECT_EQ(e2e::Run(folder, "inventory_builder", {"surveys.txt", "default", "aro001"}).status, 0);
+    const std::string version39 = test_support::read_file(folder / "new/aro001.inv");
+    EXPECT_EQ(test_support::read_file(folder / "old/aro001.inv"), version39);
+    EXPECT_NE(test_support::read_file(folder / "default/aro001.inv"), version39);
+}
+
 TEST(InventoryBuilderProgram, RejectsMalformedInputAndArguments) {
     struct Case {
         std::vector<std::string> args;
@@ -62,8 +83,9 @@ TEST(InventoryBuilderProgram, RejectsMalformedInputAndArguments) {
     }
     TempFolder folder;
     const auto usage = e2e::Run(folder, "inventory_builder", {"--order", "sideways", "a", "b", "aro"});
-    EXPECT_EQ(usage.status, 1);
-    EXPECT_EQ(usage.errors.rfind("inventory_builder: --order takes chain, input, reversed or shuffled, not 'sideways'\nusage:", 0), 0u);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.errors, "inventory_builder: --order takes chain, input, reversed or shuffled, not 'sideways'\n"
+                            "Try 'inventory_builder --help'.\n");
 }
 
 }  // namespace

@@ -188,9 +188,31 @@ TEST(MagscanErrors, NoFinishFileIsExitStatusTwo) {
     folders.inventory();
     const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "missing"});
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_NE(outcome.errors.find("cannot write the finish file missing/SRCH01/SEARCH.FIN\n"), std::string::npos)
-        << outcome.errors;
+    // Each line begins with the program's name; the first names the cause, the last the system's reason.
+    EXPECT_EQ(outcome.errors.rfind("magscan: cannot make the search folder missing/SRCH01/: the work folder missing/ "
+                                   "does not exist\n", 0), 0u) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("magscan: cannot write the finish file missing/SRCH01/SEARCH.FIN: "
+                                  "No such file or directory\n"), std::string::npos) << outcome.errors;
     EXPECT_FALSE(std::filesystem::exists(folders.root / "missing"));
+}
+
+// A search folder that cannot be made (here a file of its name is in the way; a read-only work
+// folder is the same to magscan) is named with the system's reason; the lists and the finish file
+// cannot follow it.
+TEST(MagscanErrors, SearchFolderThatCannotBeMadeIsNamedWithTheReason) {
+    if (e2e::WindowsBuildOf("magscan")) GTEST_SKIP() << "Linux only: the Windows build gives the system's reasons in its words";
+    SearchFolders folders;
+    folders.inventory();
+    folders.criteria("SRCH01");
+    folders.root.write("work/SRCH01", "in the way\n");
+    const auto outcome = e2e::Run(folders.root, "magscan", {"aro001", "SRCH01", "inv", "work"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors.rfind("magscan: cannot make the search folder work/SRCH01/: File exists\n", 0), 0u)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("magscan: cannot create work/SRCH01/SRCH01.lsl: Not a directory\n"), std::string::npos)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("magscan: cannot write the finish file work/SRCH01/SEARCH.FIN: Not a directory\n"),
+              std::string::npos) << outcome.errors;
 }
 
 TEST(MagscanErrors, DebugModeEchoesTheArgumentsAndTheInventoryName) {

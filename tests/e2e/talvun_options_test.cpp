@@ -61,9 +61,9 @@ TEST(TalvunOptions, HelpAndVersionPrintAndEndWithoutTheWindow) {
     EXPECT_EQ(run.out, std::string("talvun (TALVEN) ") + talven::kVersion + "\n");
     EXPECT_EQ(run.err, "");
     run = machine.Program({"--uninstall"}, "UNINSTALL");
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "talvun: unrecognised option '--uninstall'\nTry 'talvun --help' for more information.\n");
+    EXPECT_EQ(run.err, "talvun: unknown option --uninstall\nTry 'talvun --help'.\n");
     EXPECT_EQ(machine.Read("C:\\WINDOWS\\talven_.ini"), settings);
     EXPECT_EQ(machine.RegistryFile(), registry);
 }

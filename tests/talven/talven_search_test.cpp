@@ -143,7 +143,7 @@ TEST(TalvenSearch, ExitStatusOfUsageErrorsAndFailedSearches) {
     const std::vector<Refusal> refusals = {
         {{"search", "--db", "aro001", "--inventory", "inv"}, 2, "talven: missing --work DIR\nTry 'talven --help'.\n"},
         {{"search", "--bogus"}, 2, "talven: unknown option '--bogus'\nTry 'talven --help'.\n"},
-        {{"frobnicate"}, 2, "talven: unknown command 'frobnicate'\nTry 'talven --help'.\n"},
+        {{"frobnicate"}, 2, "talven: unknown command frobnicate\nTry 'talven --help'.\n"},
         {{"search", "--db", "aro001", "--inventory", "inv", "--work", "work", "--years", "1990-1975"}, 2,
          "talven: years: the first is later than the last\nTry 'talven --help'.\n"},
         {{"search", "--db", "aro001", "--inventory", "inv", "--work", "work", "--region", "1/2/3"}, 2,

@@ -26,7 +26,9 @@ TEST(TalvunCommandLine, OptionsAndTheirErrors) {
          ProgramMode::DryRun,
          "x",
          "--log records the changes of a real run and cannot go with --dry-run"},
-        {{"-x"}, ProgramMode::Window, std::nullopt, "unrecognised option '-x'"},
+        {{"-x"}, ProgramMode::Window, std::nullopt, "unknown option -x"},
+        {{"-q", "--dry-run", "-h"}, ProgramMode::Help, std::nullopt, ""},
+        {{"--quiet", "--dry-run"}, ProgramMode::DryRun, std::nullopt, ""},
         {{"now"}, ProgramMode::Window, std::nullopt, "unexpected argument 'now'"},
     };
     for (const Case& c : cases) {

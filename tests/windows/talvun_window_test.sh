@@ -2,7 +2,8 @@
 # Works the Windows talvun's main window and its closing question on a virtual X display, as a
 # user would, on a small emulated machine laid into Wine by scripts/run-on-wine.sh: "Exit
 # Uninstall" asks whether to exit, answered No; "Uninstall" (the default button) removes the
-# installation; "Exit Uninstall" then closes the window without asking. The machine must then have
+# installation; the keyboard is then on "Exit Uninstall", whose Return closes the window without
+# asking. The machine must then have
 # lost the installed files, the settings file and the uninstall entry, and kept the user's own
 # file. Screenshots of the window and the question are saved in OUTPUT_FOLDER.
 #
@@ -60,8 +61,9 @@ keys_to "TALVEN Uninstall" key Return
 sleep 3
 import -window root "$output/talvun-window-after-run.png"
 
-# After a completed run, the window closes without asking.
-keys_to "TALVEN Uninstall" key alt+x
+# After a completed run the keyboard is on "Exit Uninstall" (Uninstall is disabled): Return
+# presses it, and the window closes without asking.
+keys_to "TALVEN Uninstall" key Return
 expect_clean_end "Exit Uninstall" "$work/stderr"
 
 # Shown, not written: a run with its window writes nothing on its standard streams.

@@ -21,6 +21,7 @@ public:
     std::size_t read(char* buffer, std::size_t size) override {
         file_.read(buffer, static_cast<std::streamsize>(size));
         if (file_.bad()) throw InputError("cannot read " + path_);
+        count_file_bytes(file_.gcount());
         return static_cast<std::size_t>(file_.gcount());
     }
 
@@ -47,6 +48,7 @@ public:
             if (stream_.avail_in == 0) {
                 file_.read(input_.data(), input_.size());
                 if (file_.bad()) throw InputError("cannot read " + path_);
+                count_file_bytes(file_.gcount());
                 stream_.next_in = reinterpret_cast<const std::uint8_t*>(input_.data());
                 stream_.avail_in = static_cast<std::size_t>(file_.gcount());
                 if (stream_.avail_in == 0) action = LZMA_FINISH;
@@ -103,6 +105,7 @@ private:
     bool refill() {
         file_.read(input_.data(), input_.size());
         if (file_.bad()) throw InputError("cannot read " + path_);
+        count_file_bytes(file_.gcount());
         stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
         stream_.avail_in = static_cast<uInt>(file_.gcount());
         return stream_.avail_in > 0;

@@ -2,6 +2,7 @@
 // Text files read line by line, plain or compressed (xz or gzip, told by their first bytes), so
 // that large track files are read directly without being unpacked first or held in memory.
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,14 @@ public:
     virtual ~ByteSource() = default;
     // Fills up to `size` bytes; 0 only at the end. Throws builder::InputError when the file is damaged.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Bytes taken from the file so far (packed bytes for compressed data): the progress of a read.
+    std::uint64_t file_bytes_read() const { return file_bytes_read_; }
+
+protected:
+    void count_file_bytes(std::streamsize count) { file_bytes_read_ += static_cast<std::uint64_t>(count); }
+
+private:
+    std::uint64_t file_bytes_read_ = 0;
 };
 
 // Opens `path` as plain, xz or gzip data. Throws builder::InputError when it cannot be opened.
@@ -34,6 +43,7 @@ public:
     // leaves out (for those that give lines back byte for byte).
     bool carriage_return() const { return carriage_return_; }
     const std::string& path() const { return path_; }
+    std::uint64_t file_bytes_read() const { return source_->file_bytes_read(); }
 
 private:
     bool fill();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -102,6 +103,9 @@ int YearOf(const std::string& date) {
     return std::stoi(date.substr(0, 4));
 }
 
+// Rows between two reports of the progress.
+constexpr std::size_t kProgressLines = 16384;
+
 class Importer {
 public:
     // `stdin_copy` is the file that holds what standard input gave, named so in messages.
@@ -109,6 +113,11 @@ public:
              std::string stdin_copy = {})
         : files_(files), family_(family), options_(options), notes_(notes), stdin_copy_(std::move(stdin_copy)) {
         columns_ = options.format == TrackFormat::Mgd77t ? Mgd77tColumns() : options.columns;
+        std::error_code error;
+        for (const auto& file : files_) {
+            const auto size = std::filesystem::file_size(file, error);
+            if (!error) total_bytes_ += size;
+        }
     }
 
     // First pass: surveys, their fields and the extents of their tracks.
@@ -143,6 +152,7 @@ public:
             survey.held.reset();
             survey.miles_since_kept = 0.0;
         }
+        pass_bytes_ = 0;
         for (const auto& file : files_) read_file(file);
         flush_all();
     }
@@ -187,6 +197,7 @@ private:
         if (store_) store_->begin_file(file, text, lines.carriage_return(), layout.delimiter);
         DelimitedRow row;
         while (lines.next(text)) {
+            if (lines.line_number() % kProgressLines == 0) report_progress(lines.file_bytes_read());
             if (text.empty()) continue;
             try {
                 if (!row.split(text, layout.delimiter)) throw BadRow{"a quoted field lacks its closing quote"};
@@ -197,6 +208,15 @@ private:
                 skip(file + ":" + std::to_string(lines.line_number()) + ": " + bad.what);
             }
         }
+        pass_bytes_ += lines.file_bytes_read();
+        report_progress(0);
+    }
+
+    // The share done: the first pass is the first half of the work, the second the other.
+    void report_progress(std::uint64_t bytes_in_file) const {
+        if (!options_.progress || total_bytes_ == 0) return;
+        const double done = static_cast<double>((gathering() ? 0 : total_bytes_) + pass_bytes_ + bytes_in_file);
+        options_.progress(done / (2.0 * static_cast<double>(total_bytes_)));
     }
 
     Layout layout_of(std::string_view header_line, const std::string& file, std::size_t line_number) const {
@@ -487,6 +507,8 @@ private:
     const ImportOptions& options_;
     std::ostream& notes_;
     std::string stdin_copy_;
+    std::uint64_t total_bytes_ = 0;  // of every file, as they lie on disk
+    std::uint64_t pass_bytes_ = 0;   // of the files read whole in this pass
     ColumnNames columns_;
     std::map<std::string, HeaderRecord> headers_;  // of the file being read
     std::vector<SurveyTrack> surveys_;

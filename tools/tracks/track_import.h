@@ -5,6 +5,7 @@
 // put them, so memory does not grow with the number of points.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -50,6 +51,8 @@ struct ImportOptions {
     std::int32_t date_added = 0;  // YYYYMMDD
     std::string volume;           // volume and directory numbers; blank when not on a volume
     builder::BuildOptions build;  // inventory version and DateSorted; the family comes from the data base code
+    // Told now and then the share of the work done, 0 to 1 (both passes over the files).
+    std::function<void(double)> progress;
 };
 
 struct ImportSummary {

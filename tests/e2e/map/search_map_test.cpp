@@ -141,18 +141,18 @@ TEST_F(SearchMap, WrongArgumentsAndInputsAreRefusedNamingTheFile) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri"}, 1, "expected RESULTS.mgn INVENTORY.inv CRITERIA.cri OUTPUT"},
-        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.pdf"}, 1, "map.pdf: the output must end in .png or .svg"},
-        {{"--width", "wide", "POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.png"}, 1,
+        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri"}, 2, "expected RESULTS.mgn INVENTORY.inv CRITERIA.cri OUTPUT"},
+        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.pdf"}, 2, "map.pdf: the output must end in .png or .svg"},
+        {{"--width", "wide", "POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.png"}, 2,
          "--width takes a number of pixels from 300 to 10000, not 'wide'"},
-        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.png", "--title"}, 1, "--title needs a value"},
-        {{"POLY1.mgn", "inv/aro001.inv", "NONE.cri", "map.png"}, 2, "cannot open the criteria file NONE.cri"},
-        {{"POLY1.mgn", "inv/aro001.inv", "OTHER.cri", "map.png"}, 2,
+        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.png", "--title"}, 2, "--title needs a value"},
+        {{"POLY1.mgn", "inv/aro001.inv", "NONE.cri", "map.png"}, 1, "cannot open the criteria file NONE.cri"},
+        {{"POLY1.mgn", "inv/aro001.inv", "OTHER.cri", "map.png"}, 1,
          "OTHER.cri line 2: ERROR, Key Mismatch in .cri file (arg=POLY1    .cri=OTHER   )"},
-        {{"POLY1.mgn", "inv/none.inv", "POLY1.cri", "map.png"}, 2, "cannot open the inventory inv/none.inv"},
-        {{"--basemap", "broken.geojson", "POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.png"}, 2,
+        {{"POLY1.mgn", "inv/none.inv", "POLY1.cri", "map.png"}, 1, "cannot open the inventory inv/none.inv"},
+        {{"--basemap", "broken.geojson", "POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "map.png"}, 1,
          "cannot open broken.geojson as a vector file"},
-        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "no/such/folder/map.png"}, 2,
+        {{"POLY1.mgn", "inv/aro001.inv", "POLY1.cri", "no/such/folder/map.png"}, 1,
          "cannot write no/such/folder/map.png"},
     };
     for (const Case& c : cases) {

@@ -75,6 +75,34 @@ TEST(ImportTracksProgram, DelimitedTextWithBadRowsSkipped) {
               "wrote inv/aro1  .inv (surveys: 1, points: 2, rows: 2, records: 95) and inv/aro1  .cod\n"
               "wrote inv/aro1  .gpkg (every record)\n"
               "skipped 1 bad rows\n");
+
+    // Quiet: the notes go, the summary and the errors stay; no progress where standard error is a file.
+    skipping.insert(skipping.begin(), "--quiet");
+    const auto quiet = e2e::Run(folder, "import_tracks", skipping);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.errors, "");
+    EXPECT_EQ(quiet.window, skipped.window);
+}
+
+// On a terminal (a pseudo-terminal made by script(1)) standard error shows the progress of both
+// passes, ending in one "100 - done."; with --quiet it shows nothing.
+TEST(ImportTracksProgram, ProgressOnlyOnATerminal) {
+    if (std::system("script --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a pseudo-terminal";
+    TempFolder folder;
+    folder.make_folder("inv");
+    const std::string import = e2e::Quoted(std::string(TALVEN_BIN_DIR) + "/import_tracks") +
+                               " --format mgd77t inv trk001 " + e2e::Quoted(kCruises + "ew9704.m77t.xz") + " >/dev/null";
+    for (const std::string quiet : {"", " -q"}) {
+        const std::string command = "cd " + e2e::Quoted(folder.path()) + " && script -qec " +
+                                    e2e::Quoted(import + quiet) + " /dev/null > terminal.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string shown = read_file(folder / "terminal.txt");
+        if (quiet.empty())
+            EXPECT_NE(shown.find("0...10...20...30...40...50...60...70...80...90...100 - done.\r\n"), std::string::npos)
+                << shown;
+        else
+            EXPECT_EQ(shown, "");
+    }
 }
 
 // Standard input as "-", a file without a survey column named by --survey-name, a row without a
@@ -104,7 +132,7 @@ TEST(ImportTracksProgram, HelpAndUnusableCommandLines) {
     TempFolder folder;
     const auto help = e2e::Run(folder, "import_tracks", {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.window.rfind("usage: import_tracks --format mgd77t", 0), 0u);
+    EXPECT_EQ(help.window.rfind("Usage: import_tracks --format mgd77t", 0), 0u);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -119,8 +147,8 @@ TEST(ImportTracksProgram, HelpAndUnusableCommandLines) {
     };
     for (const auto& c : cases) {
         const auto outcome = e2e::Run(folder, "import_tracks", c.args);
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.errors.rfind("import_tracks: " + c.message + "\nusage:", 0), 0u) << outcome.errors;
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.errors, "import_tracks: " + c.message + "\nTry 'import_tracks --help'.\n");
     }
 }
 

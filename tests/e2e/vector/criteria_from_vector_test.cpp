@@ -301,7 +301,7 @@ TEST_F(CriteriaFromVector, HolesAndUnreadableFilesAreReported) {
     EXPECT_EQ(missing.errors.rfind("criteria_from_vector: cannot open missing.geojson as a vector file", 0), 0u);
     const auto help = e2e::Run(folder, "criteria_from_vector", {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.window.rfind("usage: criteria_from_vector [options] VECTOR_FILE\n", 0), 0u);
+    EXPECT_EQ(help.window.rfind("Usage: criteria_from_vector [options] VECTOR_FILE\n", 0), 0u);
 }
 
 }  // namespace

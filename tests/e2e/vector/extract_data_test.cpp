@@ -172,7 +172,7 @@ TEST_F(ExtractData, ResultsOfAnotherDataBaseOrSurveyAreRefused) {
     };
     for (const auto& c : cases) {
         const auto run = e2e::Run(folder, "extract_data", {c.results, "inv/trk001.gpkg", "x.m77t"});
-        EXPECT_EQ(run.status, 2) << c.results;
+        EXPECT_EQ(run.status, 1) << c.results;  // a failure of the input, not of the command line
         EXPECT_EQ(run.errors, c.message);
         EXPECT_FALSE(folder.exists("x.m77t")) << c.results;
     }
@@ -219,7 +219,7 @@ TEST(ExtractDataCsv, TypedColumnsComeBackWithTheirValuesAndNames) {
     EXPECT_EQ(listing.find("Spare (Integer64) = 0"), std::string::npos);  // empty stays empty
 
     const auto refused = e2e::Run(folder, "extract_data", {"work/ALL.mgn", "inv/aro001.gpkg", "all.m77t"});
-    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors, "extract_data: inv/aro001.gpkg keeps no MGD77T lines (its records come from csv files): "
                               "choose --format csv, gpkg or geojson\n");
 }

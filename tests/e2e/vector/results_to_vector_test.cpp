@@ -190,16 +190,16 @@ TEST_F(ResultsToVector, WrongArgumentsAndInputsAreRefusedNamingTheFile) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{}, 1, "expected RESULTS.mgn INVENTORY.inv OUTPUT"},
-        {{"POLY1.mgn", "inv/aro001.inv", "out.shp"}, 1, "out.shp: the output must end in .gpkg or .geojson"},
-        {{"--layer", "POLY1.mgn", "inv/aro001.inv", "out.gpkg"}, 1, "unknown option --layer"},
-        {{"NONE.mgn", "inv/aro001.inv", "out.gpkg"}, 2, "cannot open the results file NONE.mgn"},
-        {{"POLY1.mgn", "inv/none.inv", "out.gpkg"}, 2, "cannot open the inventory inv/none.inv"},
-        {{"MOVED.mgn", "inv/aro001.inv", "out.gpkg"}, 2,
+        {{}, 2, "expected RESULTS.mgn INVENTORY.inv OUTPUT"},
+        {{"POLY1.mgn", "inv/aro001.inv", "out.shp"}, 2, "out.shp: the output must end in .gpkg, .geojson or .json"},
+        {{"--layer", "POLY1.mgn", "inv/aro001.inv", "out.gpkg"}, 2, "unknown option --layer"},
+        {{"NONE.mgn", "inv/aro001.inv", "out.gpkg"}, 1, "cannot open the results file NONE.mgn"},
+        {{"POLY1.mgn", "inv/none.inv", "out.gpkg"}, 1, "cannot open the inventory inv/none.inv"},
+        {{"MOVED.mgn", "inv/aro001.inv", "out.gpkg"}, 1,
          "ERROR in results file MOVED.mgn line 2: survey AB010001 is not at location 2 of inv/aro001.inv (it holds "
          "CD010001)"},
-        {{"BAD.mgn", "inv/aro001.inv", "out.gpkg"}, 2, "ERROR in results file BAD.mgn line 2: columns 18-24"},
-        {{"POLY1.mgn", "inv/aro001.inv", "no/such/folder/out.geojson"}, 2, "cannot create no/such/folder/out.geojson"},
+        {{"BAD.mgn", "inv/aro001.inv", "out.gpkg"}, 1, "ERROR in results file BAD.mgn line 2: columns 18-24"},
+        {{"POLY1.mgn", "inv/aro001.inv", "no/such/folder/out.geojson"}, 1, "cannot create no/such/folder/out.geojson"},
     };
     for (const Case& c : cases) {
         const auto outcome = e2e::Run(folder, "results_to_vector", c.args);

@@ -144,7 +144,8 @@ TEST(MessBox, FinishFileThatCannotBeWrittenDoesNotStopTheBox) {
     std::string answer;
     testing::internal::CaptureStderr();
     box.MESS_BOX("Message", "C", "END", answer);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot write the finish file /nonexistent/folder/SEARCH.FIN\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "magscan: cannot write the finish file /nonexistent/folder/SEARCH.FIN: No such file or directory\n");
     EXPECT_EQ(answer, "OK    ");
 }
 
