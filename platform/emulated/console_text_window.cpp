@@ -19,7 +19,9 @@ std::string window_help() {
            "  TALVEN_MACHINE   an emulated Windows machine whose Windows folder holds talven_.ini\n"
            "  XDG_CONFIG_HOME  without TALVEN_MACHINE, talven_.ini is read from\n"
            "                   $XDG_CONFIG_HOME/talven/ (default ~/.config/talven/)\n"
-           "  TALVEN_RUN_DATE  the date of the run as YYYYMMDD (default today)\n";
+           "  TALVEN_RUN_DATE  the date of the run as YYYYMMDD (default today)\n"
+           "  TALVEN_THREADS   the threads that match surveys (default the number of cores)\n"
+           "  TALVEN_MAP       1: read a walk in file order through a memory map\n";
 }
 
 }  // namespace platform

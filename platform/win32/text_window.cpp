@@ -345,6 +345,8 @@ std::string window_help() {
            "  TALVEN_ANSWERS   answers to message boxes that offer a choice: YES, NO, OK, CANCEL,\n"
            "                   separated by commas\n"
            "  TALVEN_RUN_DATE  the date of the run as YYYYMMDD (default today)\n"
+           "  TALVEN_THREADS   the threads that match surveys (default the number of cores)\n"
+           "  TALVEN_MAP       1: read a walk in file order through a memory map\n"
            "The settings file talven_.ini is read from the Windows folder.\n";
 }
 
