@@ -36,7 +36,7 @@ private:
     std::int64_t size_ = 0;
     bool open_ = false;
     // The system's mapping object where it needs one kept (Windows), else unused.
-    std::intptr_t mapping_ = 0;
+    [[maybe_unused]] std::intptr_t mapping_ = 0;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@ constexpr std::size_t kWaitingPerWorker = 8;
 
 MatchingPool::MatchingPool(const CriteriaSet& criteria, Family family, bool AreasRun, InventoryFile& inventory,
                            int threads)
-    : inventory_(inventory), inline_matcher_(criteria, family, AreasRun, inventory) {
+    : inline_matcher_(criteria, family, AreasRun, inventory) {
     if (threads <= 1) return;
     most_waiting_ = kWaitingPerWorker * static_cast<std::size_t>(threads);
     if (criteria.PolygonCount() > 0) screen_.emplace(criteria.Polygons);

@@ -70,7 +70,6 @@ private:
     // Takes the oldest job, waiting for it; false when there is none.
     bool take_front(const Consumer& consume, bool wait);
 
-    InventoryFile& inventory_;
     SurveyMatcher inline_matcher_;
     std::optional<PolygonScreen> screen_;  // the workers' one screen, when the search has polygons
     std::vector<std::unique_ptr<Worker>> workers_;

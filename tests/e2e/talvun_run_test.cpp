@@ -238,9 +238,10 @@ TEST(TalvunDiscovery, StampIsWrittenIntoTheSettingsFile) {
                                   "TALVEN Software Folder Not Removed (non-empty)",
                                   "TALVEN Initialization File Kept (folders not cleaned)", kIncomplete}));
     const std::string stamped = machine.Read("C:\\WINDOWS\\talven_.ini");
-    // Every line kept as it was, the stamp added with the file's own line end.
+    // Every line kept as it was, the stamp added with the file's own line end (in the Windows
+    // build's locale, a 12-hour time).
     EXPECT_TRUE(std::regex_match(stamped, std::regex("\\[General\\]\r\nVERSION=3\\.1\r\n"
-                                                     "DATETIME=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n"
+                                                     "DATETIME=\\d\\d/\\d\\d/\\d{4} \\d\\d?:\\d\\d:\\d\\d( [AP]M)?\r\n"
                                                      "\\[Database\\]\r\nGRDILB=Inland Lakes\r\n\\[Path\\]\nCOAST=COAST\\\\\n")))
         << stamped;
 }

@@ -281,6 +281,12 @@ void CollectDriveC(const fs::path& machine_c, const fs::path& drive_c, const fs:
                 CopyAttributes(drive_c / entry.prefix, in_machine);
             continue;
         }
+        // A file written whole through a new file renamed over it keeps its path, not its inode.
+        if (now != after.end() && entry.kind == 'f' && fs::is_regular_file(drive_c / entry.prefix) &&
+            !new_by_inode.count(entry.inode)) {
+            CopyFile(drive_c / entry.prefix, in_machine);
+            continue;
+        }
         const auto moved = new_by_inode.find(entry.inode);
         if (moved != new_by_inode.end() && machine_folder_of.count(ParentOf(moved->second))) {
             const std::string target = machine_folder_of[ParentOf(moved->second)];
