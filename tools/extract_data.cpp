@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
         const auto output = folder ? record_store::FolderOutput(parsed.output, *format, make) : make(parsed.output);
         const auto summary = record_store::Extract(store, ranges, inside ? &*inside : nullptr, *output);
 
-        std::cout << parsed.output << ": " << summary.surveys << " surveys, " << summary.records << " records, "
-                  << summary.bytes << " bytes\n";
+        std::cout << parsed.output << ": " << summary.surveys << (summary.surveys == 1 ? " survey, " : " surveys, ")
+                  << summary.records << " records, " << summary.bytes << " bytes\n";
         const auto estimate = SearchEstimate(parsed.results, results.header);
         if (estimate && *estimate > 0) {
             char ratio[64];

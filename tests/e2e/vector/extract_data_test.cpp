@@ -109,7 +109,7 @@ TEST_F(ExtractData, Mgd77tGivesBackTheSourceLinesOfTheRangeByteForByte) {
     EXPECT_TRUE(read_file(folder / "STRETCH.m77t") == text);
     char ratio[16];
     std::snprintf(ratio, sizeof ratio, "%.2f", static_cast<double>(text.size()) / 1e6 / 0.5);
-    EXPECT_EQ(one.window, "STRETCH.m77t: 1 surveys, " + std::to_string(last - first + 1) + " records, " +
+    EXPECT_EQ(one.window, "STRETCH.m77t: 1 survey, " + std::to_string(last - first + 1) + " records, " +
                               std::to_string(text.size()) + " bytes\nthe search estimated 0.5 Megabytes; written " +
                               ratio + " times that\n");
 
