@@ -37,8 +37,7 @@ void DeleteListedFiles(platform::WindowsFiles& files, const std::string& folder,
 }
 
 bool ListsAnythingDeleted(const platform::WindowsFiles& files, const std::string& folder, const DeletionRule& rule) {
-    std::vector<std::string> odd;
-    for (const std::string& name : ListOrdinaryFiles(files, folder + std::string(rule.listing_pattern), &odd))
+    for (const std::string& name : ListOrdinaryFiles(files, folder + std::string(rule.listing_pattern)))
         if (RuleDeletes(rule, name)) return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text_case.h"
+#include "talvun/texts.h"
 
 namespace talvun {
 namespace {
@@ -29,7 +30,7 @@ constexpr std::array<std::span<const std::string_view>, 4> kKeyFiles = {
     kSoftwareKeys, kCoastlineKeys, kTrackInventoryKeys, kHydrographicKeys};
 
 constexpr std::array<std::string_view, 9> kSuiteShortcuts = {
-    "TALVEN Search.lnk",           "Grid Converter.lnk",          "Coastal Elevation Model.lnk",
+    kSearchLink,                   kGridConverterLink,            "Coastal Elevation Model.lnk",
     "Inland Lakes Bathymetry.lnk", "WRLD2 Gridded Elevations.lnk", "TALVEN.lnk",
     "Grid Convertor.lnk",          "Choose Help-Browser.lnk",     "Coastal Elevation Model Help.lnk"};
 

@@ -20,6 +20,7 @@
 #include "talvun/command_line.h"
 #include "talvun/dialogs.h"
 #include "talvun/dry_run_report.h"
+#include "talvun/texts.h"
 #include "talvun/uninstall_main.h"
 
 namespace {
@@ -49,9 +50,11 @@ int RunDry(platform::MachineServices& machine, platform::Dialogs& dialogs, bool 
 
 // The lines of a run that tell of something left that should have gone.
 bool TellsOfAFailure(const std::string& line) {
-    for (std::string_view start : {"Unable to remove TALVEN File Type", "Unable to remove TALVEN Uninstall",
-                                   "Unable to remove TALVEN Registry", "No Uninstall (Invalid Folder)",
-                                   "No Uninstall (Not a TALVEN Folder)", "File Not Removed", "TALVEN Initialization File Kept"})
+    for (std::string_view start : {std::string_view("Unable to remove TALVEN File Type"),
+                                   std::string_view("Unable to remove TALVEN Uninstall"),
+                                   std::string_view("Unable to remove TALVEN Registry"), talvun::kInvalidFolderLine,
+                                   talvun::kNotSuiteFolderLine, talvun::kOddNameLine,
+                                   std::string_view("TALVEN Initialization File Kept")})
         if (line.starts_with(start)) return true;
     return false;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/win32/win32_text.h"
+#include "platform/win32/readable_file.h"
 
 namespace platform {
 
@@ -14,15 +14,10 @@ MappedFile::~MappedFile() { close(); }
 
 bool MappedFile::open(const std::string& path) {
     close();
-    const HANDLE file = CreateFileW(win32::wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        CloseHandle(file);
-        return false;
-    }
-    const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const auto opened = win32::open_readable_file(path);
+    if (!opened) return false;
+    const HANDLE file = opened->handle;
+    const std::uint64_t size = opened->size;
     if (size > std::numeric_limits<std::size_t>::max()) {
         CloseHandle(file);
         return false;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/win32_text.h"
+#include "platform/win32/readable_file.h"
 
 namespace platform {
 namespace {
@@ -17,16 +17,10 @@ PositionedFile::~PositionedFile() { close(); }
 
 bool PositionedFile::open(const std::string& path) {
     close();
-    const HANDLE file = CreateFileW(win32::wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        CloseHandle(file);
-        return false;
-    }
-    handle_ = reinterpret_cast<std::intptr_t>(file);
-    size_ = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const auto opened = win32::open_readable_file(path);
+    if (!opened) return false;
+    handle_ = reinterpret_cast<std::intptr_t>(opened->handle);
+    size_ = static_cast<std::int64_t>(opened->size);
     return true;
 }
 

@@ -19,13 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using talvun_scenario::Machine;
+using talvun_scenario::kMachineIni;
+using talvun_scenario::kPrograms;
 using talvun_scenario::kComplete;
 using talvun_scenario::kIncomplete;
 using talvun_scenario::kKept;
 using talvun_scenario::RunResult;
 
-const std::string kMachineIni = "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n";
-const std::string kPrograms = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\";
 
 // Files that no run may change, with their content as laid out.
 class Sentinels {

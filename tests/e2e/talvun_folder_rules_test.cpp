@@ -9,13 +9,13 @@
 namespace {
 
 using talvun_scenario::Machine;
+using talvun_scenario::kMachineIni;
+using talvun_scenario::kPrograms;
 using talvun_scenario::kComplete;
 using talvun_scenario::kIncomplete;
 using talvun_scenario::kKept;
 using talvun_scenario::RunResult;
 
-const std::string kMachineIni = "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n";
-const std::string kPrograms = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\";
 
 std::vector<std::string> Lines(std::initializer_list<std::string> lines) { return lines; }
 

@@ -15,6 +15,7 @@ namespace {
 
 using platform::RegistryRoot;
 using talvun_scenario::Machine;
+using talvun_scenario::kMachineIni;
 using talvun_scenario::kComplete;
 using talvun_scenario::kIncomplete;
 using talvun_scenario::RunResult;
@@ -25,7 +26,6 @@ const std::string kUninstallEntry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 const std::string kRegHeader = "Windows Registry Editor Version 5.00\n\n";
 const std::string kAllUsersGroup = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\TALVEN\\";
 const std::string kUserGroup = "C:\\Documents and Settings\\ann\\Start Menu\\Programs\\TALVEN\\";
-const std::string kMachineIni = "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n";
 
 void ExpectFiles(const Machine& machine, const std::vector<std::string>& paths, bool present) {
     for (const auto& path : paths) EXPECT_EQ(machine.Exists(path), present) << path;

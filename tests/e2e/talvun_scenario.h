@@ -30,6 +30,9 @@ inline const std::string kIncomplete =
     "Uninstall Incomplete! Some TALVEN Installed files or settings were not removed: see the list above, correct "
     "the cause and run Uninstall again.";
 inline const std::string kKept = "TALVEN Initialization File Kept (folders not cleaned)";
+// A Windows XP machine of the user ann, and its all-users Programs folder.
+inline const std::string kMachineIni = "[Machine]\nUserName=ann\nPlatform=NT\nVersion=5.1\n";
+inline const std::string kPrograms = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\";
 
 inline std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
