@@ -26,7 +26,7 @@ inline std::string WriteInputFile(const std::string& name, std::string_view byte
 // Errors about the whole input rather than one of its lines name no file.
 inline bool AboutWholeInput(std::string_view message) {
     return message.starts_with("no survey in the input") || message.starts_with("more than ") ||
-           message.starts_with("survey ");
+           message.starts_with("survey ") || message.starts_with("surveys '");
 }
 
 // Imports the file at `track_path` (named `track_name` in errors) into a "trk" inventory and walks it.
