@@ -22,10 +22,13 @@
 # standard error before the run. This form needs the Linux build's wine_machine helper
 # (TALVEN_WINE_MACHINE_TOOL, by default build/bin/wine_machine, or $BUILD_DIR/bin/wine_machine).
 #
-# The user folders Wine links to the host user's home (Desktop, Documents, Downloads, Music,
-# Pictures, Videos) are real folders of the prefix, so that a program writing or deleting there
-# never reaches the host. Drive Z: stays the host's root: Wine finds the program, the current
-# folder and the Z:\... arguments through it (docs/windows.md).
+# Nothing of the host is reachable but what the run is given. The user folders Wine links to the
+# host user's home (Desktop, Documents, Downloads, Music, Pictures, Videos) are real folders of the
+# prefix, and Wine's drive letters that lead to the host (drive Z: is its root folder) are removed.
+# Drive Z: shows instead, at their host paths, only the program's folder, the current folder and,
+# for each argument Z:\PATH, the folder PATH or, where PATH is not a folder, the folder holding it.
+# The program is started in the current folder by run_in_folder.exe of the Windows build
+# (TALVEN_WINE_LAUNCHER, by default beside the program or in $WINDOWS_BUILD_DIR/bin).
 set -euo pipefail
 
 usage() {
@@ -90,6 +93,13 @@ program=$1
 shift
 [ -f "$program" ] || { echo "$0: no such program: $program" >&2; exit 2; }
 program=$(realpath "$program")
+root=${root:-$(cd "$(dirname "$0")/.." && pwd)}
+launcher=${TALVEN_WINE_LAUNCHER:-}
+for candidate in "$(dirname "$program")/run_in_folder.exe" "$root/${WINDOWS_BUILD_DIR:-build-windows}/bin/run_in_folder.exe"; do
+    [ -n "$launcher" ] || [ ! -f "$candidate" ] || launcher=$candidate
+done
+[ -n "$launcher" ] && [ -f "$launcher" ] || { echo "$0: no run_in_folder.exe: build the Windows build first" >&2; exit 2; }
+launcher=$(realpath "$launcher")
 
 ensure_template
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/talven-wine.XXXXXX")
@@ -123,6 +133,60 @@ confine_drive_c() {
     done < <(find "$prefix/drive_c" -type l -print0)
 }
 confine_drive_c
+
+# Wine's drive letters and devices that lead to the host go; drive Z: becomes a folder of the
+# prefix in which expose_folder shows single host folders at their own paths.
+host_view=$prefix/host-view
+confine_drives() {
+    local link target
+    for link in "$prefix"/dosdevices/*; do
+        [ -L "$link" ] || continue
+        target=$(readlink -f "$link" || true)
+        case $target in "$prefix"/*) continue ;; esac
+        rm -f "$link"
+    done
+    mkdir "$host_view"
+    ln -s "$host_view" "$prefix/dosdevices/z:"
+}
+confine_drives
+
+# Shows the host folder $1 on drive Z: at its own path, unless a folder holding it is shown already.
+expose_folder() {
+    local folder shown=$host_view
+    folder=$(realpath "$1") || return 0
+    [ -d "$folder" ] || return 0
+    local part rest=${folder#/}
+    while [ -n "$rest" ]; do
+        part=${rest%%/*}
+        [ "$part" = "$rest" ] && rest= || rest=${rest#*/}
+        shown=$shown/$part
+        if [ -L "$shown" ]; then return 0; fi
+        if [ -z "$rest" ]; then
+            [ -e "$shown" ] && rmdir "$shown" 2>/dev/null
+            [ -e "$shown" ] || ln -s "$folder" "$shown"
+            return 0
+        fi
+        mkdir -p "$shown"
+    done
+}
+
+# What the run is given: the program, the launcher, the current folder and every Z:\ argument,
+# shortest paths first so that a folder shown holds the folders below it.
+exposed_folders() {
+    local arg path
+    dirname "$program"
+    dirname "$launcher"
+    pwd
+    for arg in "$@"; do
+        case $arg in [Zz]:\\*) ;; *) continue ;; esac
+        path=${arg:2}
+        path=${path//\\//}
+        if [ -d "$path" ]; then echo "$path"; else dirname "$path"; fi
+    done
+}
+while IFS= read -r folder; do
+    expose_folder "$folder"
+done < <(exposed_folders "$@" | awk '{ print length($0) "\t" $0 }' | sort -n | cut -f2-)
 
 # A Linux path as Wine's drive Z: shows it.
 windows_path() {
@@ -185,20 +249,32 @@ laid_folder() {
         "$state/laid"
 }
 
+# The run's folder as Windows sees it; Wine itself starts in the prefix's drive C, where it needs
+# no view of the host.
+folder=$(windows_path "$PWD")
 if [ -n "$machine" ]; then
     state=$prefix/talven-machine
+    mkdir -p "$state"
+    expose_folder "$state"
     lay_machine
     # A run started in a folder of the machine's drive C starts in its copy, on C:.
     laid=$(prefix=$prefix laid_folder "$PWD")
-    [ -z "$laid" ] || cd "$laid"
+    if [ -n "$laid" ]; then
+        relative=${laid#"$prefix/drive_c"}
+        folder=C:${relative//\//\\}
+        [ "$folder" != C: ] || folder='C:\'
+    fi
 fi
+cd "$prefix/drive_c"
+[ "${folder: -1}" != '\\' ] || [ "${#folder}" -le 3 ] || folder=${folder%\\}
 
 # Waited for in the background, so that a signal (a test's time limit) ends the run at once; the
 # explicit redirection keeps the caller's standard input, which a background job would lose.
 if [ -n "${TALVEN_WINE_DESKTOP:-}" ]; then
-    WINEPREFIX="$prefix" wine explorer "/desktop=talven,$TALVEN_WINE_DESKTOP" "$program" "$@" <&0 &
+    WINEPREFIX="$prefix" wine explorer "/desktop=talven,$TALVEN_WINE_DESKTOP" "$(windows_path "$launcher")" "$folder" \
+        "$(windows_path "$program")" "$@" <&0 &
 else
-    WINEPREFIX="$prefix" wine "$program" "$@" <&0 &
+    WINEPREFIX="$prefix" wine "$(windows_path "$launcher")" "$folder" "$(windows_path "$program")" "$@" <&0 &
 fi
 child=$!
 trap 'kill "$child" 2>/dev/null; exit 143' TERM INT

@@ -4,7 +4,7 @@
 # planted files; a machine with files in its user folders is laid in, and Wine's own cmd.exe
 # deletes everything in the user folders. The planted files stay, nothing of the machine reaches
 # the stand-in home, and the machine folder gets the deletions back; a run without a machine does
-# not see the home either.
+# not see the home either, and drive Z: shows no more of the host than the folders a run is given.
 #
 #   run_on_wine_confined_test.sh WINE_MACHINE_TOOL
 set -euo pipefail
@@ -65,5 +65,8 @@ printf '%s\r\n' '@echo off' "del /s /q C:\\users\\$login\\*" >"$script"
 [ -z "$(cd "$work" && TALVEN_WINE_TEMPLATE=$work/template timeout 300 "$root/scripts/run-on-wine.sh" "$cmd" /c \
   "if exist C:\\users\\$login\\Documents\\planted.txt echo linked" | tr -d '\r')" ] ||
   fail "without a machine, Documents still leads into the home"
+# Drive Z: shows only the folders the run is given, not the host's root.
+[ -z "$(cd "$work" && TALVEN_WINE_TEMPLATE=$work/template timeout 300 "$root/scripts/run-on-wine.sh" "$cmd" /c \
+  "if exist Z:\\etc\\nul echo host-root" | tr -d '\r')" ] || fail "drive Z: still shows the host's root folder"
 ((failures == 0)) || exit 1
 echo "run-on-wine.sh keeps the runs out of the host user's home"
