@@ -216,7 +216,7 @@ async function extractRecords(page, downloads) {
   await page.select('#extract-format', 'mgd77t');
   await page.click('#extract');
   await page.waitForSelector('#extract-download', { timeout: 60000 });
-  const summary = await page.$eval('#extract-status', (e) => e.textContent);
+  const summary = await page.$eval('#extract-status pre', (e) => e.textContent);
   check(/1 survey, \d+ records, \d+ bytes/.test(summary), `the extraction's summary: ${summary}`);
   await page.$eval('#extract-box', (box) => box.scrollIntoView());
   await page.screenshot({ path: path.join(shots, 'web-6-records.png') });
@@ -232,7 +232,7 @@ async function extractRecords(page, downloads) {
     [path.join(folder, 'work', `${key}.mgn`), path.join(folder, 'inv', 'trk001.gpkg'), expected], { encoding: 'utf8' });
   check(extracted.status === 0, `extract_data: ${extracted.stderr}`);
   check(readFileSync(file).equals(readFileSync(expected)), `${name} differs from what extract_data writes`);
-  console.log(`search ${key}: ${summary.trim().split('\n')[0]}`);
+  console.log(`search ${key}: ${summary.trim().split('\n').join('; ')}`);
 }
 
 try {
