@@ -1,7 +1,10 @@
 #include "talven/json_views.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "talven/data_extraction.h"
 #include "tools/results/selected_tracks.h"
 
 namespace talven {
@@ -227,6 +230,11 @@ Json DataBaseJson(const suite::DataBaseEntry& entry) {
                                          {"west", entry.extent->west},
                                          {"east", entry.extent->east}}
                                   : Json(nullptr);
+    // Whether the page can offer the records themselves, extracted from it.
+    std::error_code error;
+    body["record_store"] = std::filesystem::is_regular_file(
+        StorePathOf(entry.folder + entry.code + std::string(6 - std::min<std::size_t>(6, entry.code.size()), ' ') + ".inv"),
+        error);
     if (!entry.problem.empty()) body["problem"] = entry.problem;
     return body;
 }

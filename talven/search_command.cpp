@@ -1,5 +1,6 @@
 #include "talven/search_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "suite/search_runner.h"
 #include "suite/work_folder.h"
 #include "talven/command_line.h"
+#include "talven/data_extraction.h"
 #include "talven/json_views.h"
 #include "tools/lib/survey_input.h"
 #include "tools/results/selected_tracks.h"
@@ -48,6 +50,15 @@ const char* const kSearchUsage =
     "  --time-limit S       end the search after S seconds (default 3600)\n"
     "  --magscan PATH       the search program (default: $TALVEN_MAGSCAN, else magscan beside talven)\n"
     "\n"
+    "Data (the records of the selected surveys, from the record store DIR/CODE.gpkg that\n"
+    "import_tracks wrote beside the inventory):\n"
+    "  --extract FOLDER     after the search, one file per survey in FOLDER, from the first to the\n"
+    "                       last record of its results line; the summary goes to standard error\n"
+    "  --extract-format F   mgd77t (the source lines byte for byte), csv (the source columns),\n"
+    "                       gpkg or geojson (a point layer with every field); default: mgd77t for\n"
+    "                       a store of MGD77T cruises, else csv\n"
+    "  --inside             only the records whose points lie inside the search's polygons\n"
+    "\n"
     "The search key, the criteria file and everything magscan writes stay in the work folder.\n"
     "Exit status: 0 the search ended (also with no data found), 1 it ended with ERROR (the message\n"
     "on standard error) or could not run, 2 a usage error.\n";
@@ -58,9 +69,10 @@ enum class Format { Table, Csv, Json, GeoJson, GeoPackage };
 
 struct SearchArguments {
     suite::SearchRequest request;
-    std::string inventory, work, output, magscan;
+    std::string inventory, work, output, magscan, extract;
     Format format = Format::Table;
-    bool complete = false, quiet = false;
+    std::optional<record_store::OutputFormat> extract_format;
+    bool complete = false, quiet = false, inside = false;
     long time_limit = 3600;
 };
 
@@ -126,6 +138,13 @@ SearchArguments Parse(const std::vector<std::string>& arguments) {
         else if (option == "-q" || option == "--quiet") parsed.quiet = true;
         else if (option == "--time-limit") parsed.time_limit = WholeOption(option, list.value(option), 1, 86400 * 7);
         else if (option == "--magscan") parsed.magscan = list.value(option);
+        else if (option == "--extract") parsed.extract = list.value(option);
+        else if (option == "--extract-format") {
+            const std::string& value = list.value(option);
+            parsed.extract_format = record_store::OutputFormatNamed(value);
+            if (!parsed.extract_format)
+                throw UsageError("--extract-format takes mgd77t, csv, gpkg or geojson, not '" + value + "'");
+        } else if (option == "--inside") parsed.inside = true;
         else if (!option.empty() && option[0] == '-') throw UsageError("unknown option '" + option + "'");
         else throw UsageError("unexpected argument '" + option + "'");
     }
@@ -135,6 +154,9 @@ SearchArguments Parse(const std::vector<std::string>& arguments) {
     if ((parsed.format == Format::GeoJson || parsed.format == Format::GeoPackage) && parsed.output.empty())
         throw UsageError("--format geojson and gpkg need --output FILE");
     if (request.parameters && request.parameters->names.empty()) throw UsageError("--all-params needs --param");
+    if (parsed.extract.empty() && (parsed.extract_format || parsed.inside))
+        throw UsageError(std::string(parsed.inside ? "--inside" : "--extract-format") + " goes with --extract FOLDER");
+    if (parsed.inside && request.polygons.empty()) throw UsageError("--inside needs --region or --polygon");
     const auto errors = suite::Validate(request);
     if (!errors.empty()) {
         std::string text;
@@ -142,6 +164,11 @@ SearchArguments Parse(const std::vector<std::string>& arguments) {
         throw UsageError(text);
     }
     return parsed;
+}
+
+std::string InventoryPath(const SearchArguments& parsed) {
+    const std::string& database = parsed.request.database;
+    return parsed.inventory + "/" + database + std::string(6 - std::min<std::size_t>(6, database.size()), ' ') + ".inv";
 }
 
 std::string ReadAll(const std::string& path) {
@@ -213,8 +240,7 @@ void WriteOutput(const SearchArguments& parsed, const suite::WorkFolder& work, c
     case Format::GeoPackage: {
         TextInput results;
         if (!results.open(work.results(key))) throw std::runtime_error("cannot open " + work.results(key));
-        const std::string inventory = parsed.inventory + "/" + database + std::string(6 - database.size(), ' ') + ".inv";
-        const auto selected = results_tools::ReadSelectedSurveys(results, inventory);
+        const auto selected = results_tools::ReadSelectedSurveys(results, InventoryPath(parsed));
         std::ostringstream notes;
         vector_tools::WriteSurveyLayer(parsed.output,
                                        parsed.format == Format::GeoJson ? vector_tools::VectorFormat::GeoJson
@@ -234,6 +260,8 @@ int Run(const SearchArguments& parsed) {
     suite::WorkFolder work(std::filesystem::absolute(parsed.work).string());
     if (!parsed.request.subset.empty() && !work.has_results(parsed.request.subset))
         throw UsageError("--subset: the work folder holds no results of a search " + parsed.request.subset);
+    // Before the search, which would otherwise run for nothing.
+    if (!parsed.extract.empty()) RequireStore(StorePathOf(InventoryPath(parsed)));
     const std::string key = work.new_key();
     {
         std::ofstream criteria(work.criteria(key), std::ios::binary);
@@ -268,6 +296,10 @@ int Run(const SearchArguments& parsed) {
         return 1;
     }
     WriteOutput(parsed, work, key, *progress->finish);
+    if (!parsed.extract.empty()) {
+        DataExtraction extraction{key, StorePathOf(InventoryPath(parsed)), parsed.extract_format, parsed.inside};
+        std::cerr << ExtractSearchData(work, extraction, parsed.extract, true, parsed.extract);
+    }
     return 0;
 }
 

@@ -3,15 +3,20 @@
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "suite/catalogue.h"
 #include "suite/search_runner.h"
 #include "suite/work_folder.h"
+#include "talven/data_extraction.h"
 #include "talven/json_views.h"
 #include "talven/search_exports.h"
 #include "tools/lib/survey_input.h"
@@ -36,9 +41,31 @@ std::string ContentTypeOf(const std::string& path) {
         {".css", "text/css; charset=utf-8"},   {".json", "application/json"},
         {".png", "image/png"},                 {".svg", "image/svg+xml"},
         {".map", "application/json"},          {".gpkg", "application/geopackage+sqlite3"},
-        {".geojson", "application/geo+json"},  {".ico", "image/x-icon"}};
+        {".geojson", "application/geo+json"},  {".ico", "image/x-icon"},
+        {".csv", "text/csv; charset=utf-8"},    {".m77t", "text/plain; charset=utf-8"}};
     const auto found = types.find(fs::path(path).extension().string());
     return found == types.end() ? "text/plain; charset=utf-8" : found->second;
+}
+
+// A file sent in pieces, so that a large extraction never sits in memory whole. The open stream
+// keeps the file's content even when the file is removed meanwhile.
+void SendFile(httplib::Response& res, const std::string& path) {
+    auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (!*in || error) throw std::runtime_error("cannot read " + fs::path(path).filename().string());
+    if (size == 0) {
+        res.set_content("", ContentTypeOf(path));
+        return;
+    }
+    res.set_content_provider(static_cast<std::size_t>(size), ContentTypeOf(path),
+                             [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 std::vector<char> buffer(std::min<std::size_t>(length, 1 << 16));
+                                 in->seekg(static_cast<std::streamoff>(offset));
+                                 in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                                 const auto got = static_cast<std::size_t>(in->gcount());
+                                 return got > 0 && sink.write(buffer.data(), got);
+                             });
 }
 
 void SendJson(httplib::Response& res, int status, const Json& body) {
@@ -103,12 +130,22 @@ bool IsLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
 }
 
+// An extraction of a search's records running for the page, and how far it has come.
+struct ExtractionJob {
+    std::atomic<std::uint64_t> read{0}, total{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;  // guards the texts
+    std::string state = "running", summary, error;
+    std::thread thread;
+};
+
 struct WebServer::State {
     explicit State(ServeOptions serve_options)
         : options(std::move(serve_options)),
           catalogue(options.inventories),
           work(options.work),
           runner(RunnerOptionsOf(options)) {}
+    ~State() { stop_extractions(""); }
 
     static suite::RunnerOptions RunnerOptionsOf(const ServeOptions& options) {
         suite::RunnerOptions runner;
@@ -126,7 +163,10 @@ struct WebServer::State {
     httplib::Server server;
     std::map<std::string, std::string> pages;  // request path -> file of the built page
     std::mutex work_mutex;                     // new keys, deletions and downloads made on demand
+    std::mutex extraction_mutex;
+    std::map<std::string, std::shared_ptr<ExtractionJob>> extractions;  // by "KEY/NAME"
     int port = -1;
+    static constexpr std::size_t kMaxExtractions = 2;  // running at once: each reads a store from end to end
 
     void routes();
     bool allowed(const httplib::Request& req, httplib::Response& res) const;
@@ -140,6 +180,11 @@ struct WebServer::State {
     void search_file(const std::string& key, const std::string& name, httplib::Response& res);
     void delete_search(const std::string& key, httplib::Response& res);
     void polygons_from_file(const httplib::Request& req, httplib::Response& res);
+    void start_extraction(const std::string& key, const httplib::Request& req, httplib::Response& res);
+    void extraction_state(const std::string& key, const std::string& name, httplib::Response& res);
+    Json extraction_json(const std::string& key, const std::string& name, ExtractionJob* job) const;
+    // Stops the extractions of the search `key` (of every search when empty) and waits for them.
+    void stop_extractions(const std::string& key);
 };
 
 WebServer::WebServer(ServeOptions options) : state_(std::make_unique<State>(std::move(options))) {
@@ -261,7 +306,7 @@ Json WebServer::State::search_json(const std::string& key, bool with_summary) {
                                    {"message", finish->message}}
                             : Json(nullptr);
     Json files = Json::array();
-    for (const auto& file : work.files(key)) files.push_back(file.name);
+    for (const auto& file : work.files(key, ExtractionNames(key))) files.push_back(file.name);
     if (finish && finish->ending == suite::Ending::End && fs::is_regular_file(work.results(key)))
         for (const auto& name : ExportNames(key)) files.push_back(name);
     body["files"] = files;
@@ -379,7 +424,9 @@ void WebServer::State::search_events(const std::string& key, httplib::Response& 
 
 void WebServer::State::search_file(const std::string& key, const std::string& name, httplib::Response& res) {
     const auto exports = ExportNames(key);
-    auto file = work.file(key, name, exports);
+    std::vector<std::string> names = exports;
+    for (auto& extracted : ExtractionNames(key)) names.push_back(std::move(extracted));
+    auto file = work.file(key, name, names);
     if (!file && std::find(exports.begin(), exports.end(), name) != exports.end()) {
         const auto finish = suite::ReadFinishFile(work.finish_file(key));
         const auto inventory = inventory_of(key);
@@ -395,23 +442,181 @@ void WebServer::State::search_file(const std::string& key, const std::string& na
             SendError(res, 500, "name", std::string("cannot make ") + name + ": " + error.what());
             return;
         }
-        file = work.file(key, name, exports);
+        file = work.file(key, name, names);
     }
     if (!file) {
         SendError(res, 404, "name", "the search " + key + " has no file '" + name + "'");
         return;
     }
     res.set_header("Content-Disposition", "attachment; filename=\"" + file->name + "\"");
-    res.set_content(ReadAll(file->path), ContentTypeOf(file->path));
+    SendFile(res, file->path);
 }
 
 void WebServer::State::delete_search(const std::string& key, httplib::Response& res) {
+    stop_extractions(key);
     runner.cancel(key);
     runner.wait_until_over(key, std::chrono::seconds(10));
     std::lock_guard lock(work_mutex);
     work.remove(key);
     runner.forget(key);
     SendJson(res, 200, {{"deleted", key}});
+}
+
+Json WebServer::State::extraction_json(const std::string& key, const std::string& name, ExtractionJob* job) const {
+    Json body = {{"name", name}, {"file", "/api/searches/" + key + "/files/" + name}};
+    if (!job) {
+        body["state"] = "done";
+        return body;
+    }
+    std::lock_guard lock(job->mutex);
+    body["state"] = job->state;
+    body["read"] = job->read.load();
+    body["total"] = job->total.load();
+    if (!job->summary.empty()) body["summary"] = job->summary;
+    if (!job->error.empty()) body["error"] = job->error;
+    return body;
+}
+
+void WebServer::State::start_extraction(const std::string& key, const httplib::Request& req, httplib::Response& res) {
+    if (req.get_header_value("Content-Type").rfind(kJson, 0) != 0) {
+        SendError(res, 415, "Content-Type", "an extraction request is sent as application/json");
+        return;
+    }
+    if (req.body.size() > options.max_body) {
+        SendError(res, 413, "body", "an extraction request is at most " + std::to_string(options.max_body) + " bytes");
+        return;
+    }
+    Json body;
+    try {
+        body = Json::parse(req.body);
+    } catch (const Json::parse_error& error) {
+        SendError(res, 400, "body", std::string("not JSON: ") + error.what());
+        return;
+    }
+    if (!body.is_object() || !body.contains("format") || !body["format"].is_string()) {
+        SendError(res, 400, "format", "give the format: mgd77t, csv, gpkg or geojson");
+        return;
+    }
+    const auto format = record_store::OutputFormatNamed(body["format"].get<std::string>());
+    if (!format) {
+        SendError(res, 400, "format", "the format is mgd77t, csv, gpkg or geojson, not '" +
+                                          body["format"].get<std::string>() + "'");
+        return;
+    }
+    if (body.contains("inside") && !body["inside"].is_boolean()) {
+        SendError(res, 400, "inside", "inside is true or false");
+        return;
+    }
+    const bool inside = body.value("inside", false);
+    const auto finish = suite::ReadFinishFile(work.finish_file(key));
+    const auto inventory = inventory_of(key);
+    if (!finish || finish->ending != suite::Ending::End || !fs::is_regular_file(work.results(key)) || !inventory) {
+        SendError(res, 409, "key", "records are extracted from the results of a search that ended, with its inventory");
+        return;
+    }
+    const std::string store = StorePathOf(*inventory);
+    if (!fs::is_regular_file(store)) {
+        SendError(res, 409, "store", "the data base " + database_of(key) + " has no record store " +
+                                         fs::path(store).filename().string() + ": import it with import_tracks");
+        return;
+    }
+    const std::string name = ExtractionName(key, *format, inside);
+    const std::string path = work.search_folder(key) + name;
+    std::lock_guard lock(extraction_mutex);
+    const auto found = extractions.find(key + "/" + name);
+    if (found != extractions.end()) {
+        std::lock_guard job_lock(found->second->mutex);
+        if (found->second->state == "running") {
+            res.set_header("Location", "/api/searches/" + key + "/extractions/" + name);
+            SendJson(res, 202, {{"name", name}, {"state", "running"}});
+            return;
+        }
+    }
+    if (fs::is_regular_file(path)) {
+        SendJson(res, 200, extraction_json(key, name, found == extractions.end() ? nullptr : found->second.get()));
+        return;
+    }
+    std::size_t running = 0;
+    for (const auto& entry : extractions) {
+        std::lock_guard job_lock(entry.second->mutex);
+        running += entry.second->state == "running";
+    }
+    if (running >= kMaxExtractions) {
+        SendError(res, 503, "extractions", std::to_string(running) + " extractions are running; try again when one is done");
+        res.set_header("Retry-After", "5");
+        return;
+    }
+    if (found != extractions.end()) {
+        if (found->second->thread.joinable()) found->second->thread.join();
+        extractions.erase(found);
+    }
+    auto job = std::make_shared<ExtractionJob>();
+    extractions[key + "/" + name] = job;
+    DataExtraction extraction{key, store, format, inside};
+    // Written under another name first, so that a download never gets half a file.
+    const std::string partial = work.search_folder(key) + "making-" + name;
+    job->thread = std::thread([this, job, extraction, partial, path, name] {
+        const auto progress = [&job](std::uint64_t read, std::uint64_t total) {
+            job->read = read;
+            job->total = total;
+            return !job->stop;
+        };
+        std::string summary, error, state = "done";
+        try {
+            summary = ExtractSearchData(work, extraction, partial, false, name, progress);
+            fs::rename(partial, path);
+        } catch (const record_store::ExtractionStopped&) {
+            state = "stopped";
+        } catch (const std::exception& what) {
+            state = "failed";
+            error = what.what();
+            // The partial file's name means nothing to the user.
+            for (auto at = error.find(partial); at != std::string::npos; at = error.find(partial))
+                error.replace(at, partial.size(), name);
+        }
+        if (state != "done") {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+        }
+        std::lock_guard job_lock(job->mutex);
+        job->state = state;
+        job->summary = summary;
+        job->error = error;
+    });
+    res.set_header("Location", "/api/searches/" + key + "/extractions/" + name);
+    SendJson(res, 202, {{"name", name}, {"state", "running"}});
+}
+
+void WebServer::State::extraction_state(const std::string& key, const std::string& name, httplib::Response& res) {
+    const auto names = ExtractionNames(key);
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        SendError(res, 404, "name", "the search " + key + " has no extraction '" + name + "'");
+        return;
+    }
+    std::lock_guard lock(extraction_mutex);
+    const auto found = extractions.find(key + "/" + name);
+    if (found != extractions.end()) {
+        SendJson(res, 200, extraction_json(key, name, found->second.get()));
+        return;
+    }
+    if (fs::is_regular_file(work.search_folder(key) + name)) {
+        SendJson(res, 200, extraction_json(key, name, nullptr));
+        return;
+    }
+    SendError(res, 404, "name", "no extraction " + name + " was started");
+}
+
+void WebServer::State::stop_extractions(const std::string& key) {
+    std::lock_guard lock(extraction_mutex);
+    for (auto it = extractions.begin(); it != extractions.end();) {
+        if (!key.empty() && it->first.rfind(key + "/", 0) != 0) {
+            ++it;
+            continue;
+        }
+        it->second->stop = true;
+        if (it->second->thread.joinable()) it->second->thread.join();
+        it = extractions.erase(it);
+    }
 }
 
 void WebServer::State::polygons_from_file(const httplib::Request& req, httplib::Response& res) {
@@ -513,6 +718,12 @@ void WebServer::State::routes() {
     });
     server.Get(R"(/api/searches/([^/]+)/files/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         if (const auto key = search_key(req, res)) search_file(*key, req.matches[2], res);
+    });
+    server.Post(R"(/api/searches/([^/]+)/extractions)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (const auto key = search_key(req, res)) start_extraction(*key, req, res);
+    });
+    server.Get(R"(/api/searches/([^/]+)/extractions/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        if (const auto key = search_key(req, res)) extraction_state(*key, req.matches[2], res);
     });
     server.Post("/api/polygons", [this](const httplib::Request& req, httplib::Response& res) { polygons_from_file(req, res); });
     // Last, since routes are tried in order: the page's own files, by name only.

@@ -1,14 +1,11 @@
 // extract_data: the records of a search's surveys, taken from the record store import_tracks
 // wrote beside the inventory.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "magscan/format/family.h"
 #include "magscan/format/fixed_format.h"
 #include "magscan/geometry/polygon_screen.h"
 #include "magscan/inventory/results_file.h"
@@ -82,15 +79,6 @@ Arguments Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-ResultsFileContent ReadResults(const std::string& path) {
-    TextInput file;
-    if (!file.open(path)) throw InputError("cannot open the results file " + path);
-    // The header names the family; a "trk" file keeps its 20 flags, which only that reading takes.
-    const Family family = FamilyOf(ReadResultsFile(file, Family::Aro).header.data_base);
-    file.rewind();
-    return ReadResultsFile(file, family);
-}
-
 std::filesystem::path SearchFile(const std::string& results, const std::string& name) {
     return std::filesystem::path(results).parent_path() / name;
 }
@@ -118,18 +106,6 @@ std::vector<AreaPolygon> InsidePolygons(const Arguments& parsed, const ResultsFi
     return polygons;
 }
 
-// The megabytes the search estimated, from its finish file.
-std::optional<double> SearchEstimate(const std::string& results, const ResultsHeader& header) {
-    const auto path = SearchFile(results, std::string(fixed::trimmed(header.search_key))) / "SEARCH.FIN";
-    std::ifstream file(path);
-    std::string line;
-    if (!file || !std::getline(file, line) || line.rfind("END", 0) != 0) return std::nullopt;
-    double megabytes = 0;
-    if (line.find("Megabytes") == std::string::npos || std::sscanf(line.c_str() + 3, "%lf", &megabytes) != 1)
-        return std::nullopt;
-    return megabytes;
-}
-
 bool IsFolder(const std::string& output) {
     std::error_code error;
     return output.ends_with('/') || std::filesystem::is_directory(output, error);
@@ -140,7 +116,7 @@ bool IsFolder(const std::string& output) {
 int main(int argc, char** argv) {
     return builder::RunTool("extract_data", kUsage, argc, argv, [](const std::vector<std::string>& args) {
         const Arguments parsed = Parse(args);
-        const ResultsFileContent results = ReadResults(parsed.results);
+        const ResultsFileContent results = record_store::ReadSearchResults(parsed.results);
         record_store::StoreReader store(parsed.store);
         const auto ranges = record_store::MatchSurveys(results, parsed.results, store);
         const bool folder = IsFolder(parsed.output);
@@ -160,14 +136,7 @@ int main(int argc, char** argv) {
         const auto output = folder ? record_store::FolderOutput(parsed.output, *format, make) : make(parsed.output);
         const auto summary = record_store::Extract(store, ranges, inside ? &*inside : nullptr, *output);
 
-        std::cout << parsed.output << ": " << summary.surveys << (summary.surveys == 1 ? " survey, " : " surveys, ")
-                  << summary.records << " records, " << summary.bytes << " bytes\n";
-        const auto estimate = SearchEstimate(parsed.results, results.header);
-        if (estimate && *estimate > 0) {
-            char ratio[64];
-            std::snprintf(ratio, sizeof ratio, "%.2f", static_cast<double>(summary.bytes) / 1e6 / *estimate);
-            std::cout << "the search estimated " << *estimate << " Megabytes; written " << ratio
-                      << " times that\n";
-        }
+        const auto finish = SearchFile(parsed.results, key) / "SEARCH.FIN";
+        std::cout << record_store::SummaryText(parsed.output, summary, record_store::SearchEstimate(finish.string()));
     });
 }

@@ -3,17 +3,23 @@
 // across the 180-degree meridian with the mouse, set a year range, run, wait for the finish
 // message, check the project table against the concise list the search wrote and the map's
 // tracks against the surveys, download the GeoPackage and open it with ogrinfo, then reopen the
-// search from the history, choose it for narrowing and delete it. A screenshot of each step up to
-// the results goes to SHOT_FOLDER.
+// search from the history, choose it for narrowing and delete it. Then, with the shipped cruises
+// imported beside it (when CRUISE_FOLDER holds them), a search of their data base by typed
+// coordinates whose records are extracted as MGD77T with the page's button and downloaded, to be
+// the same bytes as extract_data writes from the same results. A screenshot of each step up to the
+// results, and of the extraction, goes to SHOT_FOLDER.
 //
-// node browser_test.mjs BIN_FOLDER WEB_FOLDER NODE_MODULES SAMPLES_FILE SHOT_FOLDER
+// node browser_test.mjs BIN_FOLDER WEB_FOLDER NODE_MODULES SAMPLES_FILE SHOT_FOLDER [CRUISE_FOLDER]
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-const [bin, web, nodeModules, samples, shots] = process.argv.slice(2).map((p) => path.resolve(p));
+const [bin, web, nodeModules, samples, shots, cruises] = process.argv.slice(2).map((p) => path.resolve(p));
+const cruiseFiles = cruises ? ['ew9704.m77t.xz', '78123006.m77t.xz'].map((name) => path.join(cruises, name)) : [];
+const withCruises = cruiseFiles.length > 0 && cruiseFiles.every((file) => existsSync(file)) &&
+  existsSync(path.join(bin, 'import_tracks')) && existsSync(path.join(bin, 'extract_data'));
 const require = createRequire(path.join(nodeModules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -27,6 +33,10 @@ function startServer() {
   mkdirSync(path.join(folder, 'inv'));
   const built = spawnSync(path.join(bin, 'inventory_builder'), [samples, path.join(folder, 'inv'), 'aro001']);
   check(built.status === 0, `inventory_builder: ${built.stderr}`);
+  if (withCruises) {
+    const imported = spawnSync(path.join(bin, 'import_tracks'), ['--format', 'mgd77t', path.join(folder, 'inv'), 'trk001', ...cruiseFiles]);
+    check(imported.status === 0, `import_tracks: ${imported.stderr}`);
+  }
   server = spawn(path.join(bin, 'talven'), ['serve', '--listen', '127.0.0.1:0', '--inventory', path.join(folder, 'inv'),
     '--work', path.join(folder, 'work'), '--web', web, '-q'], { env: { ...process.env, TALVEN_RUN_DATE: '20260115' } });
   return new Promise((resolve, reject) => {
@@ -181,9 +191,48 @@ async function main() {
   check(!existsSync(path.join(folder, 'work', `${key}.cri`)) && !existsSync(path.join(folder, 'work', key)),
     `the files of ${key} are still there`);
 
+  // 10. The records of a search of the imported cruises, extracted on the server and downloaded.
+  if (withCruises) await extractRecords(page, downloads);
+  else console.log(`no cruises in ${cruises}: the extraction is not tried`);
+
   check(blocked.length === 0, `requests beyond the loopback address: ${blocked}`);
   check(pageErrors.length === 0, `errors on the page: ${pageErrors}`);
   console.log(`search ${key}: ${surveys} surveys across the 180-degree meridian; screenshots in ${shots}`);
+}
+
+async function extractRecords(page, downloads) {
+  await page.select('#database', 'trk001');
+  await page.$eval('#title', (input) => { input.value = ''; });
+  await page.$eval('#year-from', (input) => { input.value = ''; });
+  await page.$eval('#year-to', (input) => { input.value = ''; });
+  await page.$eval('#coordinates', (input) => { input.value = '-65 20\n-65 26\n-60 26\n-57 23\n-57 20'; });
+  await page.click('#apply-coordinates');
+  await page.type('#title', 'Cruise records');
+  await page.evaluate(() => { document.querySelector('#finish').textContent = ''; delete document.body.dataset.tracks; });
+  await page.click('#run');
+  await page.waitForFunction(() => document.body.dataset.tracks !== undefined, { timeout: 60000 });
+  const key = (await page.$eval('#run-status', (e) => e.textContent)).match(/Search ([A-Z0-9]{8})/)[1];
+  check(!(await page.$eval('#extract', (b) => b.disabled)), 'the extraction button is disabled for a data base with a store');
+  await page.select('#extract-format', 'mgd77t');
+  await page.click('#extract');
+  await page.waitForSelector('#extract-download', { timeout: 60000 });
+  const summary = await page.$eval('#extract-status pre', (e) => e.textContent);
+  check(/1 survey, \d+ records, \d+ bytes/.test(summary), `the extraction's summary: ${summary}`);
+  await page.$eval('#extract-box', (box) => box.scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-6-records.png') });
+
+  const name = `${key}-records.m77t`;
+  await page.click('#extract-download');
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 100 && !existsSync(file); i++) await new Promise((r) => setTimeout(r, 100));
+  check(existsSync(file), `no ${name} downloaded: ${readdirSync(downloads)}`);
+  await new Promise((r) => setTimeout(r, 300));
+  const expected = path.join(folder, 'expected.m77t');
+  const extracted = spawnSync(path.join(bin, 'extract_data'),
+    [path.join(folder, 'work', `${key}.mgn`), path.join(folder, 'inv', 'trk001.gpkg'), expected], { encoding: 'utf8' });
+  check(extracted.status === 0, `extract_data: ${extracted.stderr}`);
+  check(readFileSync(file).equals(readFileSync(expected)), `${name} differs from what extract_data writes`);
+  console.log(`search ${key}: ${summary.trim().split('\n').join('; ')}`);
 }
 
 try {

@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "magscan/format/family.h"
 #include "magscan/format/fixed_format.h"
 #include "tools/lib/survey_input.h"
 
@@ -206,12 +209,29 @@ std::unique_ptr<RecordOutput> FolderOutput(const std::string& folder, OutputForm
     return std::make_unique<Folder>(folder, format, std::move(make));
 }
 
+std::uint64_t RecordsIn(const std::vector<SelectedRange>& ranges) {
+    std::uint64_t total = 0;
+    for (const SelectedRange& range : ranges)
+        if (range.line.last_record >= range.line.first_record)
+            total += static_cast<std::uint64_t>(range.line.last_record - range.line.first_record) + 1;
+    return total;
+}
+
 ExtractSummary Extract(StoreReader& store, const std::vector<SelectedRange>& ranges, const PolygonScreen* inside,
-                       RecordOutput& output) {
+                       RecordOutput& output, const ExtractProgress& progress) {
+    // Often enough for a progress bar, seldom enough to cost nothing beside the reading.
+    constexpr std::uint64_t kProgressEvery = 8192;
+    const std::uint64_t total = progress ? RecordsIn(ranges) : 0;
+    std::uint64_t read = 0;
+    const auto tell = [&] {
+        if (progress && !progress(read, total)) throw ExtractionStopped();
+    };
+    tell();
     ExtractSummary summary;
     for (const SelectedRange& range : ranges) {
         output.begin_survey(*range.survey);
         store.read(range.survey->number, range.line.first_record, range.line.last_record, [&](const RecordView& record) {
+            if (++read % kProgressEvery == 0) tell();
             if (inside && !(record.has_inventory_position &&
                             inside->holds_stored(record.inventory_lat, record.inventory_lon)))
                 return;
@@ -222,7 +242,40 @@ ExtractSummary Extract(StoreReader& store, const std::vector<SelectedRange>& ran
         ++summary.surveys;
     }
     summary.bytes = output.close();
+    read = total;
+    tell();
     return summary;
+}
+
+ResultsFileContent ReadSearchResults(const std::string& path) {
+    TextInput file;
+    if (!file.open(path)) throw InputError("cannot open the results file " + path);
+    // The header names the family; a "trk" file keeps its 20 flags, which only that reading takes.
+    const Family family = FamilyOf(ReadResultsFile(file, Family::Aro).header.data_base);
+    file.rewind();
+    return ReadResultsFile(file, family);
+}
+
+std::optional<double> SearchEstimate(const std::string& finish_path) {
+    std::ifstream file(finish_path);
+    std::string line;
+    if (!file || !std::getline(file, line) || line.rfind("END", 0) != 0) return std::nullopt;
+    double megabytes = 0;
+    if (line.find("Megabytes") == std::string::npos || std::sscanf(line.c_str() + 3, "%lf", &megabytes) != 1)
+        return std::nullopt;
+    return megabytes;
+}
+
+std::string SummaryText(const std::string& output, const ExtractSummary& summary, std::optional<double> estimate) {
+    std::ostringstream text;
+    text << output << ": " << summary.surveys << (summary.surveys == 1 ? " survey, " : " surveys, ") << summary.records
+         << " records, " << summary.bytes << " bytes\n";
+    if (estimate && *estimate > 0) {
+        char ratio[64];
+        std::snprintf(ratio, sizeof ratio, "%.2f", static_cast<double>(summary.bytes) / 1e6 / *estimate);
+        text << "the search estimated " << *estimate << " Megabytes; written " << ratio << " times that\n";
+    }
+    return text.str();
 }
 
 std::string ValueText(const FieldValue& value) {

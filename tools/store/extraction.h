@@ -3,8 +3,10 @@
 // with the store's survey of its KELD number, and the records of the line's record range (or,
 // inside only, those whose points lie in the search's polygons) are handed to an output.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,11 +60,32 @@ struct ExtractSummary {
     std::uint64_t bytes = 0;
 };
 
+// Told now and then how many of the ranges' records have been read, of how many; returning false
+// stops the extraction (Extract throws ExtractionStopped).
+using ExtractProgress = std::function<bool(std::uint64_t read, std::uint64_t total)>;
+
+struct ExtractionStopped : std::runtime_error {
+    ExtractionStopped() : std::runtime_error("the extraction was stopped") {}
+};
+
+// The records of the ranges, from each first to each last.
+std::uint64_t RecordsIn(const std::vector<SelectedRange>& ranges);
+
 // Hands the selected records to `output`: each range from its first to its last record, or with
 // `inside` only the records whose points it holds (as the search tested them: the positions as the
 // inventory keeps them).
 ExtractSummary Extract(StoreReader& store, const std::vector<SelectedRange>& ranges, const PolygonScreen* inside,
-                       RecordOutput& output);
+                       RecordOutput& output, const ExtractProgress& progress = {});
+
+// The results file of a search, read in the family its header names.
+ResultsFileContent ReadSearchResults(const std::string& path);
+
+// The megabytes a search estimated, from its finish file; none when the file gives no estimate.
+std::optional<double> SearchEstimate(const std::string& finish_path);
+
+// What an extraction wrote, and against the search's estimate when there is one:
+// "OUTPUT: 1 survey, 4561 records, 1001234 bytes\nthe search estimated 0.5 Megabytes; written 2.00 times that\n".
+std::string SummaryText(const std::string& output, const ExtractSummary& summary, std::optional<double> estimate);
 
 // A field's value as text: integers in full, reals in the fewest digits that read back the same
 // value, nothing for no value.

@@ -288,6 +288,7 @@ async function show(key) {
     .map((name) => `<li><a href="/api/searches/${key}/files/${encodeURIComponent(name)}" download="${name}">${name}</a> ${describe(name, key)}</li>`)
     .join('');
   $('results').hidden = false;
+  showExtraction(search);
   const tracks = await api(`/api/searches/${key}/tracks`);
   if (!tracks.ok) return;
   const collection = await tracks.json();
@@ -322,8 +323,66 @@ function describe(name, key) {
     [`${key}.gpkg`]: 'the selected tracks as a GeoPackage', [`${key}.geojson`]: 'the selected tracks as GeoJSON',
     [`${key}.png`]: 'the map as PNG', [`${key}.svg`]: 'the map as SVG',
   };
+  const extracted = name.match(/^[A-Z0-9]+-(records|inside)\.(\w+)$/);
+  if (extracted) return `— the records${extracted[1] === 'inside' ? ' inside the area' : ''} as ${extracted[2]}`;
   return what[name] ? `— ${what[name]}` : '';
 }
+
+// ---- the records themselves, extracted on the server from the data base's record store
+
+function showExtraction(search) {
+  const base = databases.find((d) => d.code === search.database);
+  const store = Boolean(base && base.record_store);
+  $('extract').disabled = !store;
+  $('extract-inside').disabled = !store || !(search.request && search.request.polygons && search.request.polygons.length);
+  $('extract-inside').checked = false;
+  $('extract-note').textContent = store
+    ? 'Every record of each selected survey from the first to the last in the search\'s results, in one file.'
+    : `The data base ${search.database} has no record store (import_tracks writes one).`;
+  $('extract-progress').hidden = true;
+  $('extract-status').textContent = '';
+  setError('extract', '');
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+$('extract').onclick = async () => {
+  const key = current;
+  setError('extract', '');
+  $('extract-status').textContent = 'Starting…';
+  $('extract').disabled = true;
+  try {
+    const reply = await api(`/api/searches/${key}/extractions`, {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ format: $('extract-format').value, inside: $('extract-inside').checked }),
+    });
+    let state = await reply.json();
+    if (!reply.ok) throw new Error(state.error);
+    const bar = $('extract-progress');
+    bar.hidden = false;
+    while (state.state === 'running') {
+      if (state.total) {
+        bar.value = state.read / state.total;
+        $('extract-status').textContent = `${state.read.toLocaleString('en')} of ${state.total.toLocaleString('en')} records read`;
+      }
+      await sleep(300);
+      if (key !== current) return;
+      const poll = await api(`/api/searches/${key}/extractions/${encodeURIComponent(state.name)}`);
+      state = await poll.json();
+      if (!poll.ok) throw new Error(state.error);
+    }
+    bar.hidden = true;
+    if (state.state !== 'done') throw new Error(state.error || `the extraction ${state.state}`);
+    bar.value = 1;
+    const status = $('extract-status');
+    status.innerHTML = `<a id="extract-download" href="${state.file}" download="${escape(state.name)}">Download ${escape(state.name)}</a>`;
+    if (state.summary) status.append(Object.assign(document.createElement('pre'), { textContent: state.summary }));
+  } catch (error) {
+    $('extract-status').textContent = '';
+    $('extract-progress').hidden = true;
+    setError('extract', String(error.message || error));
+  } finally {
+    if (key === current) $('extract').disabled = false;
+  }
+};
 
 // ---- tables
 

@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "tests/e2e/program_runner.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
+using test_support::Joined;
 using test_support::read_file;
 using test_support::TempFolder;
 
@@ -22,21 +24,6 @@ struct LonLat {
 };
 // The polygon of the search, as its criteria file gives it.
 const std::vector<LonLat> kPolygon = {{-65, 20}, {-65, 26}, {-60, 26}, {-57, 23}, {-57, 20}};
-
-// The lines of a text, each with what ends it except the line feed (a carriage return stays).
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
-}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -88,7 +75,8 @@ protected:
         ASSERT_NE(line, std::string::npos) << results;
         first = std::stoi(results.substr(line + 1 + 31, 7));
         last = std::stoi(results.substr(line + 1 + 38, 7));
-        source = Lines(Shell(folder, "xz -dc " + e2e::Quoted(kCruises + "ew9704.m77t.xz")));
+        source = test_support::XzLines(kCruises + "ew9704.m77t.xz", folder);
+        ASSERT_FALSE(source.empty()) << "xz cannot read " << kCruises << "ew9704.m77t.xz";
     }
 
     TempFolder folder;
@@ -99,9 +87,7 @@ protected:
 
 TEST_F(ExtractData, Mgd77tGivesBackTheSourceLinesOfTheRangeByteForByte) {
     ASSERT_LT(first, last);
-    std::vector<std::string> expected = {source[0]};
-    expected.insert(expected.end(), source.begin() + first, source.begin() + last + 1);
-    const std::string text = Joined(expected);
+    const std::string text = test_support::RangeText(source, first, last);
     ASSERT_NE(text.find("\r\n"), std::string::npos);  // the cruise's lines end in CR LF, and keep it
 
     const auto one = e2e::Run(folder, "extract_data", {"work/STRETCH.mgn", "inv/trk001.gpkg", "STRETCH.m77t"});
