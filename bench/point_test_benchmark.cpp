@@ -75,8 +75,14 @@ void BandedTest(benchmark::State& state) {
     const AreaPolygon polygon = test_support::MakePolygon(ShapeOf(state), VerticesOf(state));
     const BandedPolygon banded(polygon);
     state.counters["bands"] = banded.band_count();
+    state.counters["columns"] = banded.column_count();
     state.counters["entries"] = banded.entry_count();
-    Run(state, Spread(polygon).degrees, [&](float lat, float lon) { return banded.holds(lat, lon); });
+    state.counters["KB"] = static_cast<double>(banded.memory_bytes()) / 1024;
+    const Points points = Spread(polygon);
+    double entries = 0;
+    for (const auto& [lat, lon] : points.degrees) entries += banded.cell_entries(lat, lon);
+    state.counters["per_point"] = entries / static_cast<double>(points.degrees.size());
+    Run(state, points.degrees, [&](float lat, float lon) { return banded.holds(lat, lon); });
 }
 
 void ScreenOnStoredPoints(benchmark::State& state) {
