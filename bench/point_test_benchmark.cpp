@@ -3,7 +3,8 @@
 // spread evenly over each polygon's envelope. ScreenOnStoredPoints runs the same points, as the
 // inventory stores them, through the search's polygon screen, which branches on every answer: with
 // points in random order that branch is mispredicted whenever the answer changes, which along a
-// real track it seldom does.
+// real track it seldom does. BandedTest also reports the index's bands, columns, entries and size
+// (KB), and the entries listed in a point's cell on average (per_point).
 //
 //   point_test_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>
