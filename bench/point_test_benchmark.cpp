@@ -3,7 +3,8 @@
 // spread evenly over each polygon's envelope. ScreenOnStoredPoints runs the same points, as the
 // inventory stores them, through the search's polygon screen, which branches on every answer: with
 // points in random order that branch is mispredicted whenever the answer changes, which along a
-// real track it seldom does.
+// real track it seldom does. BandedTest also reports the index's bands, columns, entries and size
+// (KB), and the entries listed in a point's cell on average (per_point).
 //
 //   point_test_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -75,8 +76,14 @@ void BandedTest(benchmark::State& state) {
     const AreaPolygon polygon = test_support::MakePolygon(ShapeOf(state), VerticesOf(state));
     const BandedPolygon banded(polygon);
     state.counters["bands"] = banded.band_count();
+    state.counters["columns"] = banded.column_count();
     state.counters["entries"] = banded.entry_count();
-    Run(state, Spread(polygon).degrees, [&](float lat, float lon) { return banded.holds(lat, lon); });
+    state.counters["KB"] = static_cast<double>(banded.memory_bytes()) / 1024;
+    const Points points = Spread(polygon);
+    double entries = 0;
+    for (const auto& [lat, lon] : points.degrees) entries += banded.cell_entries(lat, lon);
+    state.counters["per_point"] = entries / static_cast<double>(points.degrees.size());
+    Run(state, points.degrees, [&](float lat, float lon) { return banded.holds(lat, lon); });
 }
 
 void ScreenOnStoredPoints(benchmark::State& state) {

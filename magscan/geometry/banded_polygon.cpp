@@ -7,24 +7,29 @@
 
 #include "magscan/geometry/point_in_polygon.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-// Bands per counted edge: in thin bands few edges begin or end, and an edge's crossings span
-// little longitude, so few points come near enough to need one computed.
-constexpr std::size_t kBandsPerEdge = 4;
-// Even a triangle gets this many bands.
+// The grid's memory allowance: the room of the least cells asked for, and this much per counted
+// edge (2 MB at 999 edges), less when the least cells are fewer (a criteria file of many polygons
+// shares them out), but never under kLeastBytesPerEdge.
+constexpr std::size_t kBytesPerEdge = 2048;
+constexpr std::size_t kLeastBytesPerEdge = 512;
+// Bands and columns are tried in powers of two between these.
 constexpr std::size_t kMinBands = 64;
-// Band entries allowed per counted edge. Edges that span many bands (a comb's teeth, a star's
-// spikes) fill every band; then fewer bands cost little more per point and far less memory.
-constexpr std::size_t kEntriesPerEdge = 64;
-// Cells of the grid: this many per counted edge, and at least the number asked for, so that few
-// cells hold any of a polygon's spanning edges; at most kMaxColumns across.
-constexpr std::size_t kCellsPerEdge = 64;
-constexpr std::size_t kMaxColumns = 1024;
+constexpr std::size_t kMaxBands = std::size_t{1} << 14;
+constexpr std::size_t kMaxColumns = 4096;
+// What a cell takes in the least allowance, and what the index takes for each cell, each listed
+// cell, each entry and each band (a band also in the stored-box bands built on the index).
+constexpr double kLeastCellBytes = 8;
+constexpr double kCellBytes = 24.0 / 64, kListedBytes = 4, kEntryBytes = 12, kBandBytes = 128;
+// Of the layouts within the allowance, the smallest one whose cost for a point (its cell's
+// entries, and one for a cell that lists any) is no more than this beyond the least any layout
+// reaches (absolute, and in proportion): a finer grid that hardly saves a point any work only
+// costs the cache. A layout's memory adds to its cost too: every megabyte weighs as a quarter of
+// an entry per point, since a point's cell is the more often out of the cache.
+constexpr double kBytesPerCost = 4 << 20;
+constexpr double kSlack = 0.05, kSlackRatio = 0.25;
 
 constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
 
@@ -71,46 +76,8 @@ bool AllFinite(const std::vector<Vertex>& vertices) {
                        [](const Vertex& v) { return std::isfinite(v.lat) && std::isfinite(v.lon); });
 }
 
-static_assert(BandedPolygon::kLanes == 4, "the lane helpers below compare four lanes at once");
-
-// Bits set in each four-bit mask.
-constexpr std::uint8_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-
-// Four lanes compared at once, one bit per lane in the results.
-namespace lanes {
-
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-
-// Of the lanes that count at Lat, those lying wholly west of x; `near` gets those whose west..east
-// holds x.
-unsigned CountingWestOf(const float* lo_lat, const float* hi_lat, const float* west, const float* east, float Lat,
-                        float x, unsigned& near) {
-    const __m128 lat = _mm_set1_ps(Lat), at = _mm_set1_ps(x);
-    const __m128 counts = _mm_and_ps(_mm_cmplt_ps(_mm_loadu_ps(lo_lat), lat), _mm_cmple_ps(lat, _mm_loadu_ps(hi_lat)));
-    const __m128 past = _mm_cmpgt_ps(at, _mm_loadu_ps(east));
-    near = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(past, _mm_and_ps(counts, _mm_cmpge_ps(at, _mm_loadu_ps(west))))));
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(counts, past)));
-}
-
-#else
-
-unsigned CountingWestOf(const float* lo_lat, const float* hi_lat, const float* west, const float* east, float Lat,
-                        float x, unsigned& near) {
-    unsigned mask = 0;
-    near = 0;
-    for (int lane = 0; lane < 4; ++lane) {
-        const bool counts = lo_lat[lane] < Lat && Lat <= hi_lat[lane];
-        mask |= static_cast<unsigned>(counts && x > east[lane]) << lane;
-        near |= static_cast<unsigned>(counts && x >= west[lane] && !(x > east[lane])) << lane;
-    }
-    return mask;
-}
-
-#endif
-
-}  // namespace lanes
-
 }  // namespace
+
 
 // An edge the test counts at some latitude, from its lower end to its upper end.
 struct BandedPolygon::Edge {
@@ -123,6 +90,11 @@ struct BandedPolygon::Entry {
     float lo_lat, hi_lat;
     float west, east;
     std::uint32_t edge;  // its place in slopes_
+};
+
+struct BandedPolygon::Layout {
+    std::size_t bands, columns;
+    std::size_t entries;  // expected
 };
 
 BandedPolygon::BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells) : count_(polygon.count()) {
@@ -142,6 +114,22 @@ BandedPolygon::BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells
 int BandedPolygon::band_of(float Lat) const {
     const int band = static_cast<int>((Lat - band_base_) * band_scale_);
     return std::min(band, last_band_);
+}
+
+std::size_t BandedPolygon::memory_bytes() const {
+    return sizeof(Cells) * cells_.size() + sizeof(std::uint32_t) * first_near_.size() + sizeof(Near) * near_.size() +
+           sizeof(Band) * bands_.size() + sizeof(Group) * whole_groups_.size() + sizeof(Slope) * slopes_.size();
+}
+
+int BandedPolygon::cell_entries(float Lat, float Lon) const {
+    if (!indexed() || !(Lat > min_lat_ && Lat <= max_lat_)) return 0;
+    const float x = TestedLongitude(count_, Lon);
+    const std::size_t cell = cell_of(Lat, x);
+    const Cells& cells = cells_[cell / 64];
+    const std::uint64_t below = (std::uint64_t{1} << (cell % 64)) - 1;
+    if (!((cells.listed >> (cell % 64)) & 1)) return 0;
+    const std::size_t listed = cells.listed_before + static_cast<std::size_t>(std::popcount(cells.listed & below));
+    return static_cast<int>(first_near_[listed + 1] - first_near_[listed]);
 }
 
 void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
@@ -169,104 +157,129 @@ void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
         min_lat_ = std::min(min_lat_, edge.lo.lat);
         max_lat_ = std::max(max_lat_, edge.hi.lat);
     }
-    choose_bands(edges);
-    const auto bands = static_cast<std::size_t>(band_count());
+    slopes_.reserve(edges.size());
+    for (const Edge& edge : edges) slopes_.push_back({edge.lo.lat, edge.lo.lon, edge.hi.lat, edge.slope});
 
-    // The latitudes each band holds: from its floor, its first float, to the float below the next
-    // band's floor (the highest latitude for the last band).
-    std::vector<float> floor(bands + 1), top(bands);
-    floor[0] = min_lat_;
+    const std::size_t per_edge = std::max(kLeastBytesPerEdge, kBytesPerEdge * least_cells / kLeastCells);
+    const Layout layout = choose_layout(edges, static_cast<std::size_t>(kLeastCellBytes) * least_cells + per_edge * edges.size());
+    set_bands(layout.bands);
+    const auto bands = static_cast<std::size_t>(band_count());
+    std::vector<float> floor, top;
+    band_limits(floor, top);
+    std::vector<std::vector<Entry>> entries(bands);
+    near_.reserve(layout.entries);
+    west_ = INFINITY;
+    east_ = -INFINITY;
+    for_each_entry(edges, floor, top, [&](std::size_t band, const Entry& entry) {
+        entries[band].push_back(entry);
+        west_ = std::min(west_, entry.west);
+        east_ = std::max(east_, entry.east);
+    });
+    set_columns(layout.columns);
+    cells_.assign((bands * static_cast<std::size_t>(columns_) + 63) / 64, Cells{0, 0, 0});
+    for (std::size_t band = 0; band < bands; ++band) {
+        store_whole(band, entries[band]);
+        store_cells(band, floor[band], top[band], entries[band]);
+    }
+    first_near_.push_back(static_cast<std::uint32_t>(near_.size()));
+    std::uint32_t listed = 0;
+    for (Cells& cells : cells_) {
+        cells.listed_before = listed;
+        listed += static_cast<std::uint32_t>(std::popcount(cells.listed));
+    }
+}
+
+void BandedPolygon::set_bands(std::size_t bands) {
+    band_base_ = min_lat_;
+    const float height = max_lat_ - min_lat_;  // at least the flat-edge limit, so the scale is finite
+    band_scale_ = static_cast<float>(bands) / height;
+    bands_.assign(bands, Band{-1});
+    last_band_ = static_cast<int>(bands) - 1;
+}
+
+// The latitudes each band holds: from its floor, its first float, to the float below the next
+// band's floor (the highest latitude for the last band).
+void BandedPolygon::band_limits(std::vector<float>& floor, std::vector<float>& top) const {
+    const auto bands = static_cast<std::size_t>(band_count());
+    floor.assign(bands, min_lat_);
+    top.assign(bands, max_lat_);
     for (std::size_t band = 1; band < bands; ++band)
         floor[band] = FirstFloat(min_lat_, max_lat_, [&](float lat) { return band_of(lat) >= static_cast<int>(band); });
     for (std::size_t band = 0; band + 1 < bands; ++band) top[band] = std::nextafter(floor[band + 1], -INFINITY);
-    top[bands - 1] = max_lat_;
+}
 
-    std::vector<std::vector<Entry>> spanning(bands), others(bands);
-    west_ = INFINITY;
-    east_ = -INFINITY;
-    slopes_.reserve(edges.size());
-    for (const Edge& edge : edges) {
-        const auto index = static_cast<std::uint32_t>(slopes_.size());
-        slopes_.push_back({edge.lo.lat, edge.lo.lon, edge.slope});
+// Each edge in each band it lies in, with the longitudes its crossings can take there. Its computed
+// crossing moves with the latitude in one direction only (every step of the arithmetic keeps the
+// order of its inputs), so the crossings at the two ends of its latitudes in the band bound all
+// the others.
+template <typename Visit>
+void BandedPolygon::for_each_entry(const std::vector<Edge>& edges, const std::vector<float>& floor,
+                                   const std::vector<float>& top, Visit visit) const {
+    for (std::size_t index = 0; index < edges.size(); ++index) {
+        const Edge& edge = edges[index];
         for (auto band = static_cast<std::size_t>(band_of(edge.lo.lat)); band <= static_cast<std::size_t>(band_of(edge.hi.lat)); ++band) {
-            // The latitudes at which the edge can count in this band. Its computed crossing moves
-            // with the latitude in one direction only (every step of the arithmetic keeps the order
-            // of its inputs), so the crossings at the two ends bound all the others.
             const float low = std::max(edge.lo.lat, floor[band]);
             const float high = std::min(edge.hi.lat, top[band]);
             const double at_low = CrossingLongitude(edge.lo.lat, edge.lo.lon, edge.slope, low);
             const double at_high = CrossingLongitude(edge.lo.lat, edge.lo.lon, edge.slope, high);
-            const Entry entry{edge.lo.lat, edge.hi.lat, RoundedDown(std::min(at_low, at_high)),
-                              RoundedUp(std::max(at_low, at_high)), index};
-            // Counted at every latitude of the band: lower end below it, upper end at or above its top.
-            const bool spans = edge.lo.lat < floor[band] && edge.hi.lat >= top[band];
-            (spans ? spanning : others)[band].push_back(entry);
-            west_ = std::min(west_, entry.west);
-            east_ = std::max(east_, entry.east);
+            visit(band, Entry{edge.lo.lat, edge.hi.lat, RoundedDown(std::min(at_low, at_high)),
+                              RoundedUp(std::max(at_low, at_high)), static_cast<std::uint32_t>(index)});
         }
     }
-    std::vector<std::vector<Entry>> rows;
-    for (std::size_t band = 0; band < bands; ++band) {
-        store_band(band, others[band], spanning[band]);
-        split_band(band, floor[band], top[band], others[band], spanning[band], rows);
-    }
-    choose_columns(rows, least_cells);
-    store_cells(rows);
 }
 
-// Divides a band into rows at the latitudes of the vertices inside it, so that every edge counts
-// either at every latitude of a row or at none, and the row's cells settle all of them. A band with
-// more than kSplits such latitudes keeps one row for its spanning edges, and the others in groups.
-void BandedPolygon::split_band(std::size_t index, float floor, float top, const std::vector<Entry>& others,
-                               const std::vector<Entry>& spanning, std::vector<std::vector<Entry>>& rows) {
-    Band& band = bands_[index];
-    band.row = static_cast<std::uint32_t>(rows.size());
-    std::fill(std::begin(band.split), std::end(band.split), INFINITY);
-    std::vector<float> splits;
-    for (const Entry& entry : others)
-        for (const float lat : {entry.lo_lat, entry.hi_lat})
-            if (lat >= floor && lat < top) splits.push_back(lat);
-    std::sort(splits.begin(), splits.end());
-    splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
-    if (splits.size() > static_cast<std::size_t>(kSplits)) {
-        rows.push_back(spanning);
-        return;
-    }
-    for (std::size_t k = 0; k <= splits.size(); ++k) {
-        // The row holds the latitudes above the split below it, up to the split above it.
-        const float low = k == 0 ? floor : std::nextafter(splits[k - 1], INFINITY);
-        const float high = k == splits.size() ? top : splits[k];
-        std::vector<Entry>& row = rows.emplace_back();
-        for (const std::vector<Entry>* list : {&spanning, &others}) {
-            for (const Entry& entry : *list) {
-                if (!(entry.lo_lat < low && entry.hi_lat >= high)) continue;  // counted at none of its latitudes
-                const Slope& s = slopes_[entry.edge];
-                const double at_low = CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, low);
-                const double at_high = CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, high);
-                row.push_back({entry.lo_lat, entry.hi_lat, RoundedDown(std::min(at_low, at_high)),
-                               RoundedUp(std::max(at_low, at_high)), entry.edge});
-            }
+// The layout whose cells hold the fewest entries on average within the allowance, or a smaller one
+// nearly as good. An edge's entry in a band takes the columns its crossings there reach into, one
+// more than their width in columns on average.
+BandedPolygon::Layout BandedPolygon::choose_layout(const std::vector<Edge>& edges, std::size_t allowance) {
+    struct Candidate {
+        Layout layout;
+        double cost, bytes;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<float> floor, top;
+    for (std::size_t bands = kMinBands; bands <= kMaxBands; bands *= 2) {
+        set_bands(bands);
+        std::size_t count = 0;
+        for (const Edge& edge : edges) count += static_cast<std::size_t>(band_of(edge.hi.lat) - band_of(edge.lo.lat) + 1);
+        if (bands > kMinBands && kEntryBytes * static_cast<double>(count) > static_cast<double>(allowance)) break;
+        band_limits(floor, top);
+        double widths = 0;
+        float west = INFINITY, east = -INFINITY;
+        for_each_entry(edges, floor, top, [&](std::size_t, const Entry& entry) {
+            widths += static_cast<double>(entry.east) - entry.west;
+            west = std::min(west, entry.west);
+            east = std::max(east, entry.east);
+        });
+        const double width = static_cast<double>(east) - west;
+        for (std::size_t columns = 1; columns <= kMaxColumns; columns *= 2) {
+            if (columns > 1 && !(width > 0 && std::isfinite(width) && std::isfinite(widths))) break;
+            const double entries = static_cast<double>(count) + (columns > 1 ? static_cast<double>(columns) * widths / width : 0.0);
+            const double cells = static_cast<double>(bands) * static_cast<double>(columns);
+            // Entries spread at random over the cells leave this many of them unlisted.
+            const double listed = cells * -std::expm1(-entries / cells);
+            const double bytes = kCellBytes * cells + kListedBytes * listed + kEntryBytes * entries + kBandBytes * static_cast<double>(bands);
+            if (!candidates.empty() && bytes > static_cast<double>(allowance)) break;
+            candidates.push_back({{bands, columns, static_cast<std::size_t>(entries + listed)}, (entries + listed) / cells + bytes / kBytesPerCost, bytes});
         }
     }
-    for (std::size_t k = 0; k < splits.size(); ++k) band.split[k] = splits[k];
-    // Its edges are all in the rows now.
-    groups_.resize(band.groups);
-    group_edges_.resize(static_cast<std::size_t>(band.groups) * kLanes);
-    band.group_count = 0;
+    double fewest = INFINITY;
+    for (const Candidate& c : candidates) fewest = std::min(fewest, c.cost);
+    const double good_enough = fewest + std::max(kSlack, kSlackRatio * fewest);
+    const Candidate* chosen = nullptr;
+    for (const Candidate& c : candidates)
+        if (c.cost <= good_enough && (!chosen || c.bytes < chosen->bytes)) chosen = &c;
+    return chosen->layout;
 }
 
-// As many bands as kBandsPerEdge per edge, fewer while the entries would exceed their allowance.
-void BandedPolygon::choose_bands(const std::vector<Edge>& edges) {
-    band_base_ = min_lat_;
-    const float height = max_lat_ - min_lat_;  // at least the flat-edge limit, so the scale is finite
-    const std::size_t allowance = kEntriesPerEdge * edges.size() + kLanes * kMinBands;
-    for (std::size_t bands = std::max(kBandsPerEdge * edges.size(), kMinBands);; bands = (bands + 1) / 2) {
-        band_scale_ = static_cast<float>(bands) / height;
-        bands_.assign(bands, {});
-        last_band_ = static_cast<int>(bands) - 1;
-        std::size_t entries = 0;
-        for (const Edge& edge : edges) entries += static_cast<std::size_t>(band_of(edge.hi.lat) - band_of(edge.lo.lat) + 1);
-        if (bands == 1 || entries <= allowance) return;
+// Columns of equal width over the envelope, or one where it has no width to divide.
+void BandedPolygon::set_columns(std::size_t columns) {
+    const float width = east_ - west_;
+    columns_ = static_cast<int>(columns);
+    column_scale_ = static_cast<float>(columns) / width;
+    if (columns <= 1 || !(width > 0.0f) || !std::isfinite(column_scale_) || !(column_scale_ > 0.0f)) {
+        columns_ = 1;
+        column_scale_ = 0.0f;
     }
 }
 
@@ -280,127 +293,101 @@ int BandedPolygon::column_of(float x) const {
     return static_cast<int>(at < last ? at : last);
 }
 
-// As many cells as kCellsPerEdge per edge, in columns as wide as the bands allow, fewer while the
-// spanning edges' entries would exceed their allowance.
-void BandedPolygon::choose_columns(const std::vector<std::vector<Entry>>& spanning, std::size_t least_cells) {
-    std::size_t spanning_count = 0;
-    for (const auto& band : spanning) spanning_count += band.size();
-    const std::size_t cells = std::max({least_cells, kCellsPerEdge * slopes_.size(), std::size_t{1}});
-    std::size_t columns = std::clamp<std::size_t>(cells / spanning.size(), 1, kMaxColumns);
-    const float width = east_ - west_;
-    if (spanning_count == 0 || !(width > 0.0f)) columns = 1;
-    const std::size_t allowance = kEntriesPerEdge * slopes_.size() + cells;
-    for (;; columns = (columns + 1) / 2) {
-        columns_ = static_cast<int>(columns);
-        column_scale_ = columns > 1 ? static_cast<float>(columns) / width : 0.0f;
-        if (!std::isfinite(column_scale_)) {
-            columns_ = 1;
-            column_scale_ = 0.0f;
-            return;
-        }
-        std::size_t entries = 0;
-        for (const auto& band : spanning)
-            for (const Entry& entry : band) entries += static_cast<std::size_t>(column_of(entry.east) - column_of(entry.west) + 1);
-        if (columns == 1 || entries <= allowance) return;
+// Keeps a band's edges in one group when they fit, for the stored-box bands.
+void BandedPolygon::store_whole(std::size_t band, const std::vector<Entry>& entries) {
+    if (entries.size() > static_cast<std::size_t>(kLanes)) return;
+    Group group;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const auto i = static_cast<std::size_t>(lane);
+        const bool used = i < entries.size();
+        group.lo_lat[lane] = used ? entries[i].lo_lat : kNoNumber;
+        group.hi_lat[lane] = used ? entries[i].hi_lat : kNoNumber;
+        group.west[lane] = used ? entries[i].west : kNoNumber;
+        group.east[lane] = used ? entries[i].east : kNoNumber;
     }
+    bands_[band].whole = static_cast<std::int32_t>(whole_groups_.size());
+    whole_groups_.push_back(group);
 }
 
-// Stores a band's edges that begin or end inside it, lane by lane in groups of kLanes (the last
-// group filled up with lanes that count at no latitude), and all its edges once more when they
-// fit one group.
-void BandedPolygon::store_band(std::size_t index, const std::vector<Entry>& others, const std::vector<Entry>& spanning) {
-    auto grouped = [&](const std::vector<Entry>& entries, std::size_t g, std::vector<std::uint32_t>* edges) {
-        Group group;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const std::size_t i = g * kLanes + static_cast<std::size_t>(lane);
-            const bool used = i < entries.size();
-            group.lo_lat[lane] = used ? entries[i].lo_lat : kNoNumber;
-            group.hi_lat[lane] = used ? entries[i].hi_lat : kNoNumber;
-            group.west[lane] = used ? entries[i].west : kNoNumber;
-            group.east[lane] = used ? entries[i].east : kNoNumber;
-            if (edges) edges->push_back(used ? entries[i].edge : 0);
-        }
-        return group;
-    };
-    Band& band = bands_[index];
-    band.groups = static_cast<std::uint32_t>(groups_.size());
-    band.group_count = static_cast<std::uint32_t>((others.size() + kLanes - 1) / kLanes);
-    for (std::uint32_t g = 0; g < band.group_count; ++g) groups_.push_back(grouped(others, g, &group_edges_));
-    band.whole = -1;
-    if (others.size() + spanning.size() <= static_cast<std::size_t>(kLanes)) {
-        std::vector<Entry> all = others;
-        all.insert(all.end(), spanning.begin(), spanning.end());
-        band.whole = static_cast<std::int32_t>(whole_groups_.size());
-        whole_groups_.push_back(grouped(all, 0, nullptr));
-    }
-}
-
-// Lays each band's spanning edges out over its cells: an edge is listed in the cells its
-// crossings reach into, and counts as west of every cell beyond them.
-void BandedPolygon::store_cells(const std::vector<std::vector<Entry>>& spanning) {
+// Lays a band's edges out over its cells, column by column from the west. An edge is listed in
+// the cells its crossings reach into; in a cell east of them it counts wherever the band's
+// latitudes count it. There an edge from (lo_lat) to (hi_lat) counts at Lat exactly when one of
+// Lat > lo_lat and Lat > hi_lat holds, so the edges west of a cell count together as the parity of
+// the ends they do not share: an end below the band's floor counts at every latitude of the band,
+// one at or above its top at none, and one inside it above its own latitude. Two edges meeting at
+// a vertex inside the band, both west of the cell, cancel there; an end that is left (the edges
+// at a vertex lying partly in the cell, or an edge beside one too flat to count) is listed in the
+// cell as the latitude above which the parity flips.
+void BandedPolygon::store_cells(std::size_t band, float floor, float top, const std::vector<Entry>& entries) {
     const auto columns = static_cast<std::size_t>(columns_);
-    cells_.assign(spanning.size() * columns, Cell{0, 0});
-    std::vector<std::uint32_t> counts(columns);
-    std::vector<std::uint8_t> flips(columns + 1);
-    for (std::size_t band = 0; band < spanning.size(); ++band) {
-        std::fill(counts.begin(), counts.end(), 0u);
-        std::fill(flips.begin(), flips.end(), std::uint8_t{0});
-        for (const Entry& entry : spanning[band]) {
-            const auto west = static_cast<std::size_t>(column_of(entry.west)), east = static_cast<std::size_t>(column_of(entry.east));
-            for (std::size_t c = west; c <= east; ++c) ++counts[c];
-            flips[east + 1] ^= 1;
+    std::vector<std::uint32_t> order(entries.size());
+    std::vector<int> first_column(entries.size()), last_column(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+        first_column[i] = column_of(entries[i].west);
+        last_column[i] = column_of(entries[i].east);
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return first_column[a] < first_column[b]; });
+
+    bool odd = false;
+    std::vector<float> flips;  // the latitudes inside the band, each left an odd number of times
+    auto pass = [&](float lat) {
+        if (lat < floor) odd = !odd;
+        else if (lat < top) {
+            const auto at = std::find(flips.begin(), flips.end(), lat);
+            if (at == flips.end()) flips.push_back(lat);
+            else flips.erase(at);
         }
-        Cell* const row = cells_.data() + band * columns;
-        std::uint8_t odd = 0;
-        for (std::size_t c = 0; c < columns; ++c) {
-            odd ^= flips[c];
-            row[c].first = static_cast<std::uint32_t>(near_.size());
-            row[c].count_and_odd = counts[c] << 1 | odd;
-            near_.resize(near_.size() + counts[c]);
-            counts[c] = 0;  // now the number filled
-        }
-        for (const Entry& entry : spanning[band]) {
-            const auto west = static_cast<std::size_t>(column_of(entry.west)), east = static_cast<std::size_t>(column_of(entry.east));
-            for (std::size_t c = west; c <= east; ++c) near_[row[c].first + counts[c]++] = {entry.west, entry.east, entry.edge};
+    };
+    std::vector<std::uint32_t> reaching;  // the entries reaching into the column
+    std::size_t next = 0;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const auto c = static_cast<int>(column);
+        std::erase_if(reaching, [&](std::uint32_t i) {
+            if (last_column[i] >= c) return false;
+            pass(entries[i].lo_lat);
+            pass(entries[i].hi_lat);
+            return true;
+        });
+        for (; next < order.size() && first_column[order[next]] == c; ++next) reaching.push_back(order[next]);
+        const std::size_t cell = band * columns + column;
+        const std::uint64_t bit = std::uint64_t{1} << (cell % 64);
+        if (odd) cells_[cell / 64].odd |= bit;
+        if (flips.empty() && reaching.empty()) continue;
+        cells_[cell / 64].listed |= bit;
+        first_near_.push_back(static_cast<std::uint32_t>(near_.size()));
+        for (const float lat : flips) near_.push_back({lat, lat, kFlip});
+        for (const std::uint32_t i : reaching) {
+            const Entry& e = entries[i];
+            const bool spans = e.lo_lat < floor && e.hi_lat >= top;
+            near_.push_back({e.west, e.east, e.edge | (spans ? 0 : kPartEdge)});
         }
     }
 }
 
-// Whether an odd number of a cell's listed edges cross west of x: those whose crossings lie wholly
-// west of it, and of the others reaching x those whose computed crossing does.
-bool BandedPolygon::near_odd(const Cell& cell, float Lat, float x) const {
+// Whether an odd number of a listed cell's entries count west of x at Lat: those counted there
+// whose crossings lie wholly west of x, and of those reaching x, the ones whose computed crossing
+// does.
+bool BandedPolygon::near_odd(std::size_t listed, float Lat, float x) const {
     bool odd = false;
-    const Near* const first = near_.data() + cell.first;
-    for (const Near* e = first; e != first + (cell.count_and_odd >> 1); ++e) {
+    const std::size_t first = first_near_[listed], last = first_near_[listed + 1];
+    for (std::size_t k = first; k != last; ++k) {
+        const Near& e = near_[k];
+        if (e.edge >= kPartEdge) {
+            if (e.edge >= kFlip) {
+                odd ^= Lat > e.west;
+                continue;
+            }
+            const Slope& s = slopes_[e.edge - kPartEdge];
+            if (!(s.lo_lat < Lat && Lat <= s.hi_lat)) continue;
+        }
+        const bool past = x > e.east;
         // Few points lie within an edge's crossings, so only that is branched on.
-        const bool past = x > e->east;
-        if (!past && x >= e->west) {
-            const Slope& s = slopes_[e->edge];
+        if (!past && x >= e.west) {
+            const Slope& s = slopes_[e.edge & (kPartEdge - 1)];
             odd ^= CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x;
         } else {
             odd ^= past;
-        }
-    }
-    return odd;
-}
-
-// The same for the band's grouped edges, each of which may count at only some of its latitudes.
-bool BandedPolygon::grouped_odd(const Band& band, float Lat, float x) const {
-    const Group* const first = groups_.data() + band.groups;
-    const Group* const last = first + band.group_count;
-    unsigned east_of = 0, near = 0;
-    for (const Group* g = first; g != last; ++g) {
-        unsigned group_near = 0;
-        east_of ^= lanes::CountingWestOf(g->lo_lat, g->hi_lat, g->west, g->east, Lat, x, group_near);
-        near |= group_near;
-    }
-    if (!near) return kLaneCount[east_of] & 1;
-    bool odd = false;
-    for (const Group* g = first; g != last; ++g) {
-        for (int lane = 0; lane < kLanes; ++lane) {
-            if (!(g->lo_lat[lane] < Lat && Lat <= g->hi_lat[lane]) || x < g->west[lane]) continue;
-            const Slope& s = slopes_[group_edges_[static_cast<std::size_t>(g - groups_.data()) * kLanes + static_cast<std::size_t>(lane)]];
-            if (x > g->east[lane] || CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x) odd = !odd;
         }
     }
     return odd;
@@ -427,13 +414,19 @@ const BandedPolygon::Group* BandedPolygon::only_group(int band) const {
     return b.whole >= 0 ? &whole_groups_[static_cast<std::size_t>(b.whole)] : nullptr;
 }
 
+std::size_t BandedPolygon::cell_of(float Lat, float x) const {
+    return static_cast<std::size_t>(band_of(Lat)) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column_of(x));
+}
+
 bool BandedPolygon::band_holds(float Lat, float x) const {
-    const Band& b = bands_[static_cast<std::size_t>(band_of(Lat))];
-    const std::uint32_t row = b.row + (Lat > b.split[0]) + (Lat > b.split[1]) + (Lat > b.split[2]);
-    const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column_of(x))];
+    const std::size_t cell = cell_of(Lat, x);
+    const Cells& cells = cells_[cell / 64];
+    const unsigned bit = cell % 64;
+    bool odd = (cells.odd >> bit) & 1;
     // Most points lie in a cell that no edge reaches.
-    bool odd = cell.count_and_odd & 1;
-    if (cell.count_and_odd > 1) odd ^= near_odd(cell, Lat, x);
-    if (b.group_count) odd ^= grouped_odd(b, Lat, x);
+    if ((cells.listed >> bit) & 1) {
+        const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+        odd ^= near_odd(cells.listed_before + static_cast<std::size_t>(std::popcount(cells.listed & below)), Lat, x);
+    }
     return odd;
 }

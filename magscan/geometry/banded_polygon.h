@@ -1,14 +1,16 @@
 #pragma once
-// One polygon with its edges sorted once into latitude bands, for testing many points against it.
-// A point meets only the edges of its own band. The edges that count across the whole band are
-// laid out once more over a grid of longitude columns: a cell keeps whether an odd number of them
-// lie wholly west of it, and lists the few whose crossings over the band come into it, so a point
-// far from every edge is answered by one cell, however many edges its band holds (a comb's teeth,
-// a star's spikes). The few edges that begin or end inside the band are checked one by one. A
-// crossing is computed only for an edge whose crossings over the band come near the point. The
-// answer is exactly that of PointInPolygon for every point: the same edges are skipped as too
-// flat, the same crossings are computed the same way, and every shortcut only decides what that
-// computation would.
+// One polygon with its edges sorted once into latitude bands, and each band into cells of equal
+// longitude, for testing many points against it. A cell keeps whether an odd number of its band's
+// edges lie wholly west of it, and lists only the edges that come into it, so a point far from
+// every edge is answered by its cell alone, however many edges its band holds (a comb's teeth, a
+// star's spikes, a tangled star's crossing edges). An edge that begins or ends inside a band
+// counts at only some of its latitudes; west of a cell, the edges meeting at a vertex inside the
+// band count together as one, so what they add to the cell's parity depends on the latitude only
+// where a chain of them ends inside the band (beside an edge too flat to count), and the cell
+// lists that latitude. The grid's rows and columns are chosen per polygon to leave few edges in
+// each cell within a memory allowance that grows with the number of edges. The answer is exactly
+// that of PointInPolygon for every point: the same edges are skipped as too flat, the same
+// crossings are computed the same way, and every shortcut only decides what that computation would.
 #include <cstdint>
 #include <vector>
 
@@ -16,10 +18,11 @@
 
 class BandedPolygon {
 public:
-    // Copies what it needs: the polygon need not outlive the index. Its grid gets at least
-    // `least_cells` cells (8 bytes each), more for a polygon of many edges.
+    // Copies what it needs: the polygon need not outlive the index. Its grid may take 8 bytes for
+    // each of `least_cells`, and more for a polygon of many edges (less per edge when least_cells
+    // is below kLeastCells); it takes less where more would hardly spare a point any work.
     explicit BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells = kLeastCells);
-    // Enough that few cells of even a spiky polygon hold an edge (256 KB).
+    // Room enough that few cells of a polygon of a few dozen edges list one (256 KB).
     static constexpr std::size_t kLeastCells = 32768;
 
     // PointInPolygon(polygon, Lat, Lon).
@@ -37,10 +40,14 @@ public:
     bool closed_east() const { return even_crossings_; }
     std::int16_t count() const { return count_; }
 
-    // The index's size, for the benchmarks.
+    // The index's size, for the benchmarks and the tests.
     int band_count() const { return static_cast<int>(bands_.size()); }
     int column_count() const { return columns_; }
-    int entry_count() const { return static_cast<int>(near_.size() + kLanes * groups_.size()); }
+    int entry_count() const { return static_cast<int>(near_.size()); }
+    // The bytes the index takes.
+    std::size_t memory_bytes() const;
+    // The entries listed in the cell of a point (none outside the envelope).
+    int cell_entries(float Lat, float Lon) const;
 
     static constexpr int kLanes = 4;
 
@@ -60,45 +67,48 @@ public:
     const Group* only_group(int band) const;
 
 private:
-    // A band's edges that begin or end inside it, in groups; its spanning edges are in the cells.
-    // `whole` is the place in whole_groups_ of all its edges when they fit one group, else -1.
-    // Its rows of cells begin at `row`; a latitude above split[k] lies in a later row than k.
+    // A band: the place in whole_groups_ of all its edges when they fit one group, else -1.
     struct Band {
-        std::uint32_t groups, group_count;
         std::int32_t whole;
-        std::uint32_t row;
-        float split[3];
     };
-    static constexpr int kSplits = 3;
-    // A cell of a band and a column: whether an odd number of the band's spanning edges lie
-    // wholly west of it, and its entries in near_ (the spanning edges whose crossings over the band
-    // reach into it).
-    struct Cell {
-        std::uint32_t first;
-        std::uint32_t count_and_odd;  // count << 1 | odd
+    // Sixty-four cells of the grid (band by band, column by column): for each, whether an odd
+    // number of the band's edges lie wholly west of it at every latitude of the band, and whether
+    // it lists entries in near_; the listed cells before them, so that the many cells that list
+    // none take no more room than these bits, and most points read nothing else.
+    struct Cells {
+        std::uint64_t odd, listed;
+        std::uint32_t listed_before;
     };
+    // An entry of a cell: an edge whose crossings over the band lie in west..east, counted at every
+    // latitude of the band, or (kPartEdge) only at those of its own; or (kFlip) a latitude, in
+    // west, above which the parity of the edges west of the cell flips.
     struct Near {
         float west, east;
-        std::uint32_t edge;  // its place in slopes_
+        std::uint32_t edge;  // its place in slopes_, and the kind
     };
+    static constexpr std::uint32_t kPartEdge = 1u << 30, kFlip = 1u << 31;
     // What computing an edge's crossing needs.
     struct Slope {
-        float lo_lat, lo_lon;
+        float lo_lat, lo_lon, hi_lat;
         double slope;  // infinite for an edge along a meridian, whose crossing is then its longitude
     };
 
     struct Edge;
     struct Entry;
+    struct Layout;
     void build(const AreaPolygon& polygon, std::size_t least_cells);
-    void choose_bands(const std::vector<Edge>& edges);
-    void choose_columns(const std::vector<std::vector<Entry>>& spanning, std::size_t least_cells);
-    void store_band(std::size_t index, const std::vector<Entry>& others, const std::vector<Entry>& spanning);
-    void split_band(std::size_t index, float floor, float top, const std::vector<Entry>& others,
-                    const std::vector<Entry>& spanning, std::vector<std::vector<Entry>>& rows);
-    void store_cells(const std::vector<std::vector<Entry>>& spanning);
+    void set_bands(std::size_t bands);
+    void band_limits(std::vector<float>& floor, std::vector<float>& top) const;
+    template <typename Visit>
+    void for_each_entry(const std::vector<Edge>& edges, const std::vector<float>& floor, const std::vector<float>& top,
+                        Visit visit) const;
+    Layout choose_layout(const std::vector<Edge>& edges, std::size_t allowance);
+    void set_columns(std::size_t columns);
+    void store_whole(std::size_t band, const std::vector<Entry>& entries);
+    void store_cells(std::size_t band, float floor, float top, const std::vector<Entry>& entries);
     int column_of(float x) const;
-    bool near_odd(const Cell& cell, float Lat, float x) const;
-    bool grouped_odd(const Band& band, float Lat, float x) const;
+    std::size_t cell_of(float Lat, float x) const;
+    bool near_odd(std::size_t listed, float Lat, float x) const;
     bool band_holds(float Lat, float x) const;
 
     std::int16_t count_ = 0;
@@ -112,10 +122,9 @@ private:
     // Columns of equal width from west_ to east_ (one when the envelope has no width).
     int columns_ = 1;
     float column_scale_ = 0.0f;
-    std::vector<Cell> cells_;  // band by band, column by column
+    std::vector<Cells> cells_;
+    std::vector<std::uint32_t> first_near_;  // of each listed cell in turn, and where the last one's end
     std::vector<Near> near_;
-    std::vector<Group> groups_;
-    std::vector<std::uint32_t> group_edges_;  // kLanes per group: their places in slopes_
     std::vector<Group> whole_groups_;
     std::vector<Slope> slopes_;  // one per counted edge
     // Vertices that are not all finite numbers are tested by PointInPolygon itself.

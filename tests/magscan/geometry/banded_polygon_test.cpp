@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -9,6 +10,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "magscan/geometry/point_in_polygon.h"
 #include "magscan/geometry/polygon_screen.h"
@@ -77,7 +80,108 @@ AreaPolygon Saw() {
     return saw;
 }
 
+// Points where the grid's shortcuts are most delicate: every vertex and points along every edge,
+// each also one step of single precision away on either axis, and a lattice over the envelope that
+// falls into the spikes, the teeth and the cells around them.
+std::vector<std::pair<float, float>> DelicatePoints(const AreaPolygon& polygon, int lattice) {
+    std::vector<std::pair<float, float>> points;
+    const std::size_t n = polygon.vertices.size();
+    float south = INFINITY, north = -INFINITY, west = INFINITY, east = -INFINITY;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& a = polygon.vertices[i];
+        const Vertex& b = polygon.vertices[(i + 1) % n];
+        south = std::min(south, a.lat);
+        north = std::max(north, a.lat);
+        west = std::min(west, a.lon);
+        east = std::max(east, a.lon);
+        for (const double t : {0.0, 1.0 / 3, 0.5, 0.999}) {
+            const auto lat = static_cast<float>(a.lat + t * (static_cast<double>(b.lat) - a.lat));
+            const auto lon = static_cast<float>(a.lon + t * (static_cast<double>(b.lon) - a.lon));
+            points.emplace_back(lat, lon);
+            for (const float step : {-INFINITY, INFINITY}) {
+                points.emplace_back(std::nextafter(lat, step), lon);
+                points.emplace_back(lat, std::nextafter(lon, step));
+            }
+        }
+    }
+    for (int i = 0; i <= lattice; ++i)
+        for (int j = 0; j <= lattice; ++j)
+            points.emplace_back(south + (north - south) * static_cast<float>(i) / static_cast<float>(lattice),
+                                west + (east - west) * static_cast<float>(j) / static_cast<float>(lattice));
+    return points;
+}
+
+AreaPolygon Polygon(std::vector<Vertex> vertices, bool wrapped = false) {
+    AreaPolygon p;
+    p.vertices = std::move(vertices);
+    p.wrapped = wrapped;
+    return p;
+}
+
+// Stairs climbing east, each step's tread rising too little to count, so that the crossings west
+// of a point on a riser's latitudes do not pair up.
+AreaPolygon Stairs(int steps) {
+    AreaPolygon stairs;
+    stairs.vertices.push_back({0, 0});
+    for (int i = 0; i < steps; ++i) {
+        const auto lat = static_cast<float>(i + 1);
+        stairs.vertices.push_back({lat, 2.0f * static_cast<float>(i) + 0.5f});
+        stairs.vertices.push_back({lat + 0.0004f, 2.0f * static_cast<float>(i) + 2});
+    }
+    stairs.vertices.push_back({0, 2.0f * static_cast<float>(steps)});
+    return stairs;
+}
+
 }  // namespace
+
+// Every layout the grid can take (little room, the default, much room) answers as the crossing
+// test at the vertices, on the edges, one step beside them and in the spikes: where a spike's tip
+// lies inside a band (its two edges cancel in the cells east of it), where a chain of edges ends
+// beside one too flat to count (the cell lists the latitude at which its parity flips), where edges
+// cross (a tangled star, a bow tie), along meridians and across the date line.
+TEST(BandedPolygon, EveryLayoutAgreesOnVerticesEdgesAndSpikes) {
+    const struct {
+        const char* name;
+        AreaPolygon polygon;
+        int lattice;
+    } cases[] = {
+        {"spiky star of 80", MakePolygon(Shape::Concave, 80), 150},
+        {"spiky star of 999", MakePolygon(Shape::Concave, 999), 100},
+        {"comb of 41 with tops too flat to count", MakePolygon(Shape::Comb, 41), 150},
+        {"comb of 999", MakePolygon(Shape::Comb, 999), 100},
+        {"stairs whose treads are too flat to count", Stairs(12), 150},
+        {"spikes pointing east and west inside one band", Polygon({{0, 0}, {0.1f, 5}, {0.2f, 0.5f}, {0.3f, 5}, {1, 5},
+                                                                  {1, 10}, {0.6f, 10}, {0.5f, 4}, {0.4f, 10}, {0, 10}}), 150},
+        {"a bow tie", Polygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 150},
+        {"a tangled star of 80", MakePolygon(Shape::Tangled, 80), 150},
+        {"a spiral of 999", MakePolygon(Shape::Spiral, 999), 100},
+        {"a star across the date line", MakePolygon(Shape::AcrossDateLine, 80), 150},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::pair<float, float>> points = DelicatePoints(c.polygon, c.lattice);
+        for (const std::size_t least_cells : {std::size_t{2048}, BandedPolygon::kLeastCells, std::size_t{1} << 20}) {
+            const BandedPolygon banded(c.polygon, least_cells);
+            int inside = 0;
+            for (const auto& [lat, lon] : points) {
+                const bool expected = PointInPolygon(c.polygon, lat, lon);
+                ASSERT_EQ(banded.holds(lat, lon), expected)
+                    << Where(c.name, lat, lon) << " (" << banded.band_count() << " bands, " << banded.column_count() << " columns)";
+                inside += expected;
+            }
+            EXPECT_GT(inside, 0) << c.name;
+        }
+    }
+}
+
+// The grid stays within its allowance however dense the edges: a few MB at 999 vertices, and
+// much less when a criteria file of many polygons leaves each only a little room.
+TEST(BandedPolygon, MemoryStaysBoundedAtManyVertices) {
+    for (const Shape shape : {Shape::Convex, Shape::Concave, Shape::Spiral, Shape::Comb, Shape::AcrossDateLine, Shape::Tangled}) {
+        const AreaPolygon polygon = MakePolygon(shape, 999);
+        EXPECT_LE(BandedPolygon(polygon).memory_bytes(), std::size_t{3} << 20) << test_support::ShapeName(shape);
+        EXPECT_LE(BandedPolygon(polygon, 2048).memory_bytes(), std::size_t{1} << 20) << test_support::ShapeName(shape);
+    }
+}
 
 TEST(BandedPolygon, AgreesWithTheCrossingTestOnEveryShape) {
     for (const ShapeCase& c : kShapes) {
