@@ -6,8 +6,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "tools/lib/survey_input.h"
 #include "tools/store/packed_rtree.h"
@@ -24,6 +29,10 @@ constexpr int kStoreVersion = 1;
 constexpr int kBatchRows = 32;
 constexpr std::size_t kMaxFieldName = 200;
 constexpr int kBatchParameters = 30000;  // SQLite takes at most 32,766 in one statement
+// Records are handed to the writing thread this many statements' worth at a time, and so many
+// such batches are in flight: the one being filled, the one being written and two waiting.
+constexpr int kStatementsPerHandOff = 64;
+constexpr int kBatchesInFlight = 4;
 
 // The definitions every GeoPackage holds, and the one the layer uses.
 constexpr const char* kBaseTables = R"(
@@ -250,6 +259,50 @@ private:
     PackedRtree tree_;
 };
 
+// Records on their way from the caller's thread to the writing thread: their numbers, and their
+// texts (survey, line, time, the source line when kept, then one per column) in one buffer.
+struct StoreWriter::Rows {
+    struct Head {
+        std::int64_t fid = 0;
+        std::int32_t record = 0;
+        bool has_position = false;
+        double lon = 0.0, lat = 0.0;
+        std::int32_t inventory_lat = 0, inventory_lon = 0;
+    };
+    struct Text {
+        std::size_t at = 0, size = 0;  // size 0: no value
+    };
+    std::vector<Head> heads;
+    std::vector<Text> texts;
+    std::string bytes;
+
+    void put(std::string_view text) {
+        texts.push_back({bytes.size(), text.size()});
+        bytes.append(text);
+    }
+    std::string_view text(const Text& text) const { return {bytes.data() + text.at, text.size}; }
+    void clear() {
+        heads.clear();
+        texts.clear();
+        bytes.clear();
+    }
+};
+
+// The batches and the writing thread. Batches go round: the caller fills one, hands it over to
+// `full` and takes an empty one from `empty`, waiting while there is none; the thread writes the
+// batches of `full` in order and gives them back empty.
+struct StoreWriter::Pipeline {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unique_ptr<Rows> filling;
+    std::deque<std::unique_ptr<Rows>> full, empty;
+    std::size_t rows_per_batch = 0;
+    bool last_handed_over = false;  // no batch follows those in `full`
+    bool stopping = false;          // the store is given up: write nothing more
+    std::exception_ptr error;       // why the thread stopped
+    std::thread thread;
+};
+
 StoreWriter::StoreWriter(std::string path, StoreSetup setup)
     : path_(std::move(path)), part_(PartName(path_)), setup_(std::move(setup)) {
     std::error_code ignored;
@@ -267,6 +320,13 @@ StoreWriter::StoreWriter(std::string path, StoreSetup setup)
         exec("BEGIN");
         create_tables();
         index_ = std::make_unique<Index>(*this);
+        Pipeline& pipeline = *(pipeline_ = std::make_unique<Pipeline>());
+        texts_per_row_ = 3 + (setup_.source_lines ? 1 : 0) + setup_.columns.size();
+        pipeline.rows_per_batch = static_cast<std::size_t>(batch_->rows) * kStatementsPerHandOff;
+        pipeline.filling = std::make_unique<Rows>();
+        for (int i = 1; i < kBatchesInFlight; ++i) pipeline.empty.push_back(std::make_unique<Rows>());
+        // From here on the connection is the thread's, until finish() or the destructor has joined it.
+        pipeline.thread = std::thread([this] { run(); });
     } catch (...) {
         close();
         std::filesystem::remove(part_, ignored);
@@ -276,6 +336,7 @@ StoreWriter::StoreWriter(std::string path, StoreSetup setup)
 
 StoreWriter::~StoreWriter() {
     if (finished_) return;
+    stop();
     index_.reset();
     close();
     std::error_code ignored;
@@ -336,68 +397,145 @@ void StoreWriter::create_tables() {
     std::string insert = "INSERT INTO records SELECT * FROM (VALUES " + row;
     for (int i = 1; i < batch.rows; ++i) insert += ", " + row;
     batch.insert = prepare(insert + ") WHERE column1 IS NOT NULL");
-    batch.texts.assign(static_cast<std::size_t>(batch.rows), std::vector<std::string>(static_cast<std::size_t>(batch.fields)));
     batch.geometries.resize(static_cast<std::size_t>(batch.rows));
 }
 
 void StoreWriter::add(const StoredRecord& record) {
-    const std::int64_t fid = RecordFid(record.survey_number, record.record);
-    Batch& batch = *batch_;
-    const int row = batch.pending;
-    int at = row * batch.fields + 1;
-    std::size_t text = 0;
-    // The texts are kept in the batch's own strings until the statement runs.
-    const auto bind_text = [&](std::string_view value) {
-        if (value.empty()) {
-            sqlite3_bind_null(batch.insert, at++);
+    Rows& rows = *pipeline_->filling;
+    Rows::Head head;
+    head.fid = RecordFid(record.survey_number, record.record);
+    head.record = record.record;
+    head.has_position = record.has_position;
+    if (record.has_position) {
+        head.lon = record.lon;
+        head.lat = record.lat;
+        head.inventory_lat = record.inventory_lat;
+        head.inventory_lon = record.inventory_lon;
+    }
+    rows.heads.push_back(head);
+    rows.put(record.survey_id);
+    rows.put(record.line);
+    rows.put(record.time);
+    if (setup_.source_lines) rows.put(record.source_line);
+    const std::size_t values = record.values ? std::min(record.values->size(), setup_.columns.size()) : 0;
+    for (std::size_t i = 0; i < values; ++i) rows.put((*record.values)[i]);
+    for (std::size_t i = values; i < setup_.columns.size(); ++i) rows.put({});
+    ++records_;
+    if (rows.heads.size() == pipeline_->rows_per_batch) hand_over(false);
+}
+
+void StoreWriter::hand_over(bool last) {
+    Pipeline& pipeline = *pipeline_;
+    std::unique_lock lock(pipeline.mutex);
+    if (pipeline.error) std::rethrow_exception(pipeline.error);
+    if (!pipeline.filling->heads.empty()) pipeline.full.push_back(std::move(pipeline.filling));
+    pipeline.last_handed_over = last;
+    pipeline.changed.notify_all();
+    if (last) return;
+    pipeline.changed.wait(lock, [&] { return !pipeline.empty.empty() || pipeline.error; });
+    if (pipeline.error) std::rethrow_exception(pipeline.error);
+    pipeline.filling = std::move(pipeline.empty.front());
+    pipeline.empty.pop_front();
+}
+
+// The writing thread: every batch handed over, in order, until the last one or a failure.
+void StoreWriter::run() {
+    Pipeline& pipeline = *pipeline_;
+    for (;;) {
+        std::unique_ptr<Rows> rows;
+        {
+            std::unique_lock lock(pipeline.mutex);
+            pipeline.changed.wait(
+                lock, [&] { return pipeline.stopping || pipeline.last_handed_over || !pipeline.full.empty(); });
+            if (pipeline.stopping || pipeline.full.empty()) return;
+            rows = std::move(pipeline.full.front());
+            pipeline.full.pop_front();
+        }
+        try {
+            write_rows(*rows);
+        } catch (...) {
+            const std::lock_guard lock(pipeline.mutex);
+            pipeline.error = std::current_exception();
+            pipeline.changed.notify_all();
             return;
         }
-        std::string& slot = batch.texts[static_cast<std::size_t>(row)][text++];
-        slot.assign(value);
-        sqlite3_bind_text(batch.insert, at++, slot.data(), static_cast<int>(slot.size()), SQLITE_STATIC);
-    };
-    sqlite3_bind_int64(batch.insert, at++, fid);
-    if (record.has_position) {
-        PointGeometry& geometry = batch.geometries[static_cast<std::size_t>(row)];
-        PointBlob(geometry, record.lon, record.lat);
-        sqlite3_bind_blob(batch.insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
-    } else {
-        sqlite3_bind_null(batch.insert, at++);
+        rows->clear();
+        const std::lock_guard lock(pipeline.mutex);
+        pipeline.empty.push_back(std::move(rows));
+        pipeline.changed.notify_all();
     }
-    bind_text(record.survey_id);
-    sqlite3_bind_int64(batch.insert, at++, record.record);
-    bind_text(record.line);
-    bind_text(record.time);
-    if (record.has_position) {
-        sqlite3_bind_int64(batch.insert, at++, record.inventory_lat);
-        sqlite3_bind_int64(batch.insert, at++, record.inventory_lon);
-    } else {
-        sqlite3_bind_null(batch.insert, at++);
-        sqlite3_bind_null(batch.insert, at++);
+}
+
+void StoreWriter::stop() {
+    if (!pipeline_ || !pipeline_->thread.joinable()) return;
+    {
+        const std::lock_guard lock(pipeline_->mutex);
+        pipeline_->stopping = true;
+        pipeline_->changed.notify_all();
     }
-    if (setup_.source_lines) bind_text(record.source_line);
-    for (std::size_t i = 0; i < setup_.columns.size(); ++i) {
-        const std::string_view value =
-            record.values && i < record.values->size() ? (*record.values)[i] : std::string_view{};
-        if (!BindNumber(batch.insert, at, setup_.columns[i].type, value)) bind_text(value);
-        else ++at;
+    pipeline_->thread.join();
+}
+
+void StoreWriter::write_rows(const Rows& rows) {
+    Batch& batch = *batch_;
+    for (std::size_t r = 0; r < rows.heads.size(); ++r) {
+        const Rows::Head& head = rows.heads[r];
+        const Rows::Text* texts = rows.texts.data() + r * texts_per_row_;
+        const int row = batch.pending;
+        int at = row * batch.fields + 1;
+        // The texts stay in `rows` until the statement has run: the last one of a batch runs below.
+        const auto bind_text = [&](const Rows::Text& text) {
+            if (text.size == 0)
+                sqlite3_bind_null(batch.insert, at++);
+            else
+                sqlite3_bind_text(batch.insert, at++, rows.bytes.data() + text.at, static_cast<int>(text.size),
+                                  SQLITE_STATIC);
+        };
+        sqlite3_bind_int64(batch.insert, at++, head.fid);
+        if (head.has_position) {
+            PointGeometry& geometry = batch.geometries[static_cast<std::size_t>(row)];
+            PointBlob(geometry, head.lon, head.lat);
+            sqlite3_bind_blob(batch.insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
+        } else {
+            sqlite3_bind_null(batch.insert, at++);
+        }
+        bind_text(texts[0]);  // the survey
+        sqlite3_bind_int64(batch.insert, at++, head.record);
+        bind_text(texts[1]);  // the line
+        bind_text(texts[2]);  // the time
+        if (head.has_position) {
+            sqlite3_bind_int64(batch.insert, at++, head.inventory_lat);
+            sqlite3_bind_int64(batch.insert, at++, head.inventory_lon);
+        } else {
+            sqlite3_bind_null(batch.insert, at++);
+            sqlite3_bind_null(batch.insert, at++);
+        }
+        std::size_t text = 3;
+        if (setup_.source_lines) bind_text(texts[text++]);
+        for (const StoreColumn& column : setup_.columns) {
+            const Rows::Text& value = texts[text++];
+            if (!BindNumber(batch.insert, at, column.type, rows.text(value)))
+                bind_text(value);
+            else
+                ++at;
+        }
+        if (++batch.pending == batch.rows) {
+            step(batch.insert, "the records");
+            batch.pending = 0;
+        }
+        if (!head.has_position) continue;
+        index_->tree().add(head.fid, head.lon, head.lat);
+        if (!has_extent_) {
+            min_x_ = max_x_ = head.lon;
+            min_y_ = max_y_ = head.lat;
+            has_extent_ = true;
+        }
+        min_x_ = std::min(min_x_, head.lon);
+        max_x_ = std::max(max_x_, head.lon);
+        min_y_ = std::min(min_y_, head.lat);
+        max_y_ = std::max(max_y_, head.lat);
     }
-    if (++batch.pending == batch.rows) {
-        step(batch.insert, "the records");
-        batch.pending = 0;
-    }
-    ++records_;
-    if (!record.has_position) return;
-    index_->tree().add(fid, record.lon, record.lat);
-    if (!has_extent_) {
-        min_x_ = max_x_ = record.lon;
-        min_y_ = max_y_ = record.lat;
-        has_extent_ = true;
-    }
-    min_x_ = std::min(min_x_, record.lon);
-    max_x_ = std::max(max_x_, record.lon);
-    min_y_ = std::min(min_y_, record.lat);
-    max_y_ = std::max(max_y_, record.lat);
+    flush_records();
 }
 
 void StoreWriter::flush_records() {
@@ -426,7 +564,9 @@ void StoreWriter::write_surveys(const std::vector<StoreSurvey>& surveys) {
 }
 
 void StoreWriter::finish(const std::vector<StoreSurvey>& surveys) {
-    flush_records();
+    hand_over(true);
+    pipeline_->thread.join();
+    if (pipeline_->error) std::rethrow_exception(pipeline_->error);
     write_surveys(surveys);
     index_->finish();
     index_.reset();

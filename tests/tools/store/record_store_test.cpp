@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/support/temp_folder.h"
+#include "tools/lib/survey_input.h"
 #include "tools/store/store_reader.h"
 #include "tools/store/store_writer.h"
 
@@ -164,3 +165,30 @@ TEST(RecordStore, PointsOfGeometriesWithEnvelopesAndEitherByteOrder) {
 }
 
 }  // namespace
+
+// The records are written on a thread of their own: a record that cannot be written (here a
+// second record with the same survey and number) stops the import on the caller's thread, from a
+// later add() or from finish(), naming the store, and leaves no file.
+TEST(RecordStore, AFailureOnTheWritingThreadReachesTheCallerAndLeavesNoFile) {
+    TempFolder folder;
+    const std::string path = folder / "failed.gpkg";
+    std::string message;
+    {
+        StoreWriter writer(path, StoreSetupOf());
+        try {
+            for (int i = 0; i < 50000; ++i) {
+                StoredRecord record;
+                record.survey_number = 1;
+                record.record = i == 1 ? 1 : i + 1;
+                writer.add(record);
+            }
+            writer.finish({});
+        } catch (const builder::InputError& error) {
+            message = error.what();
+        }
+    }
+    EXPECT_NE(message.find("failed.gpkg"), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot write the records"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(PartName(path)));
+}
