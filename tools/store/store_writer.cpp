@@ -133,32 +133,6 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
         sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// A value of a number column that reads as its number; false for any other value, which is kept
-// as text (SQLite keeps each value's own type), so that no value is ever lost.
-bool BindNumber(sqlite3_stmt* statement, int index, ColumnType type, std::string_view text) {
-    if (text.empty()) {
-        sqlite3_bind_null(statement, index);
-        return true;
-    }
-    const char* end = text.data() + text.size();
-    if (type == ColumnType::Integer) {
-        std::int64_t value = 0;
-        const auto [at, status] = std::from_chars(text.data(), end, value);
-        if (status == std::errc{} && at == end) {
-            sqlite3_bind_int64(statement, index, value);
-            return true;
-        }
-    } else if (type == ColumnType::Real) {
-        double value = 0;
-        const auto [at, status] = std::from_chars(text.data(), end, value);
-        if (status == std::errc{} && at == end) {
-            sqlite3_bind_double(statement, index, value);
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string_view ColumnTypeName(ColumnType type) {
@@ -260,7 +234,9 @@ private:
 };
 
 // Records on their way from the caller's thread to the writing thread: their numbers, and their
-// texts (survey, line, time, the source line when kept, then one per column) in one buffer.
+// values (survey, line, time, the source line when kept, then one per column), texts in one
+// buffer. The caller's thread also reads the numbers of the number columns, so that the writing
+// thread, the slower of the two, only binds.
 struct StoreWriter::Rows {
     struct Head {
         std::int64_t fid = 0;
@@ -269,21 +245,44 @@ struct StoreWriter::Rows {
         double lon = 0.0, lat = 0.0;
         std::int32_t inventory_lat = 0, inventory_lon = 0;
     };
-    struct Text {
-        std::size_t at = 0, size = 0;  // size 0: no value
+    enum class Kind : std::uint8_t { None, Integer, Real, Text };
+    struct Value {
+        Kind kind = Kind::None;
+        std::int64_t integer = 0;  // a text's place in `bytes`
+        double real = 0.0;
+        std::size_t size = 0;  // of a text
     };
     std::vector<Head> heads;
-    std::vector<Text> texts;
+    std::vector<Value> values;
     std::string bytes;
 
+    // An empty text is no value.
     void put(std::string_view text) {
-        texts.push_back({bytes.size(), text.size()});
+        if (text.empty()) {
+            values.emplace_back();
+            return;
+        }
+        values.push_back({Kind::Text, static_cast<std::int64_t>(bytes.size()), 0.0, text.size()});
         bytes.append(text);
     }
-    std::string_view text(const Text& text) const { return {bytes.data() + text.at, text.size}; }
+    // A value of a number column that reads as its number goes as that number; any other value is
+    // kept as text (SQLite keeps each value's own type), so that no value is ever lost.
+    void put(ColumnType type, std::string_view text) {
+        const char* end = text.data() + text.size();
+        if (type == ColumnType::Integer && !text.empty()) {
+            std::int64_t number = 0;
+            const auto [at, status] = std::from_chars(text.data(), end, number);
+            if (status == std::errc{} && at == end) return values.push_back({Kind::Integer, number, 0.0, 0});
+        } else if (type == ColumnType::Real && !text.empty()) {
+            double number = 0;
+            const auto [at, status] = std::from_chars(text.data(), end, number);
+            if (status == std::errc{} && at == end) return values.push_back({Kind::Real, 0, number, 0});
+        }
+        put(text);
+    }
     void clear() {
         heads.clear();
-        texts.clear();
+        values.clear();
         bytes.clear();
     }
 };
@@ -321,7 +320,7 @@ StoreWriter::StoreWriter(std::string path, StoreSetup setup)
         create_tables();
         index_ = std::make_unique<Index>(*this);
         Pipeline& pipeline = *(pipeline_ = std::make_unique<Pipeline>());
-        texts_per_row_ = 3 + (setup_.source_lines ? 1 : 0) + setup_.columns.size();
+        values_per_row_ = 3 + (setup_.source_lines ? 1 : 0) + setup_.columns.size();
         pipeline.rows_per_batch = static_cast<std::size_t>(batch_->rows) * kStatementsPerHandOff;
         pipeline.filling = std::make_unique<Rows>();
         for (int i = 1; i < kBatchesInFlight; ++i) pipeline.empty.push_back(std::make_unique<Rows>());
@@ -418,7 +417,7 @@ void StoreWriter::add(const StoredRecord& record) {
     rows.put(record.time);
     if (setup_.source_lines) rows.put(record.source_line);
     const std::size_t values = record.values ? std::min(record.values->size(), setup_.columns.size()) : 0;
-    for (std::size_t i = 0; i < values; ++i) rows.put((*record.values)[i]);
+    for (std::size_t i = 0; i < values; ++i) rows.put(setup_.columns[i].type, (*record.values)[i]);
     for (std::size_t i = values; i < setup_.columns.size(); ++i) rows.put({});
     ++records_;
     if (rows.heads.size() == pipeline_->rows_per_batch) hand_over(false);
@@ -480,16 +479,19 @@ void StoreWriter::write_rows(const Rows& rows) {
     Batch& batch = *batch_;
     for (std::size_t r = 0; r < rows.heads.size(); ++r) {
         const Rows::Head& head = rows.heads[r];
-        const Rows::Text* texts = rows.texts.data() + r * texts_per_row_;
+        const Rows::Value* values = rows.values.data() + r * values_per_row_;
         const int row = batch.pending;
         int at = row * batch.fields + 1;
         // The texts stay in `rows` until the statement has run: the last one of a batch runs below.
-        const auto bind_text = [&](const Rows::Text& text) {
-            if (text.size == 0)
-                sqlite3_bind_null(batch.insert, at++);
-            else
-                sqlite3_bind_text(batch.insert, at++, rows.bytes.data() + text.at, static_cast<int>(text.size),
-                                  SQLITE_STATIC);
+        const auto bind = [&](const Rows::Value& value) {
+            switch (value.kind) {
+                case Rows::Kind::None: sqlite3_bind_null(batch.insert, at++); return;
+                case Rows::Kind::Integer: sqlite3_bind_int64(batch.insert, at++, value.integer); return;
+                case Rows::Kind::Real: sqlite3_bind_double(batch.insert, at++, value.real); return;
+                case Rows::Kind::Text: break;
+            }
+            sqlite3_bind_text(batch.insert, at++, rows.bytes.data() + value.integer, static_cast<int>(value.size),
+                              SQLITE_STATIC);
         };
         sqlite3_bind_int64(batch.insert, at++, head.fid);
         if (head.has_position) {
@@ -499,10 +501,10 @@ void StoreWriter::write_rows(const Rows& rows) {
         } else {
             sqlite3_bind_null(batch.insert, at++);
         }
-        bind_text(texts[0]);  // the survey
+        bind(values[0]);  // the survey
         sqlite3_bind_int64(batch.insert, at++, head.record);
-        bind_text(texts[1]);  // the line
-        bind_text(texts[2]);  // the time
+        bind(values[1]);  // the line
+        bind(values[2]);  // the time
         if (head.has_position) {
             sqlite3_bind_int64(batch.insert, at++, head.inventory_lat);
             sqlite3_bind_int64(batch.insert, at++, head.inventory_lon);
@@ -510,15 +512,7 @@ void StoreWriter::write_rows(const Rows& rows) {
             sqlite3_bind_null(batch.insert, at++);
             sqlite3_bind_null(batch.insert, at++);
         }
-        std::size_t text = 3;
-        if (setup_.source_lines) bind_text(texts[text++]);
-        for (const StoreColumn& column : setup_.columns) {
-            const Rows::Text& value = texts[text++];
-            if (!BindNumber(batch.insert, at, column.type, rows.text(value)))
-                bind_text(value);
-            else
-                ++at;
-        }
+        for (std::size_t i = 3; i < values_per_row_; ++i) bind(values[i]);  // the source line, the columns
         if (++batch.pending == batch.rows) {
             step(batch.insert, "the records");
             batch.pending = 0;

@@ -117,7 +117,7 @@ private:
     std::unique_ptr<Batch> batch_;
     std::unique_ptr<Index> index_;
     std::unique_ptr<Pipeline> pipeline_;
-    std::size_t texts_per_row_ = 0;
+    std::size_t values_per_row_ = 0;  // in Rows
     std::int64_t records_ = 0;
     bool has_extent_ = false;
     double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
