@@ -172,7 +172,9 @@ std::vector<std::string> FieldNames(const std::vector<std::string>& names) {
 
 // The shadow tables of the R-tree, written directly as the packed tree hands over its nodes. The
 // leaf of every entry goes in with many others per statement: one statement per entry would cost
-// as much as the record itself.
+// as much as the record itself. An entry whose id follows the greatest one so far (the next
+// record of a survey) is appended with the id left to SQLite, which then neither searches the
+// table for it nor checks it: the same id, for a fraction of the work.
 class StoreWriter::Index : public RtreeTables {
 public:
     static constexpr int kPairsPerStatement = 64;
@@ -181,11 +183,13 @@ public:
         : writer_(writer),
           node_(writer.prepare("INSERT OR REPLACE INTO rtree_records_geom_node VALUES (?, ?)")),
           rowid_(writer.prepare("INSERT INTO rtree_records_geom_rowid VALUES (?, ?)")),
-          rowids_(writer.prepare(ManyPairs("rtree_records_geom_rowid"))),
+          rowids_(writer.prepare(Many("rtree_records_geom_rowid VALUES", "(?, ?)"))),
+          next_(writer.prepare("INSERT INTO rtree_records_geom_rowid (nodeno) VALUES (?)")),
+          nexts_(writer.prepare(Many("rtree_records_geom_rowid (nodeno) VALUES", "(?)"))),
           parent_(writer.prepare("INSERT INTO rtree_records_geom_parent VALUES (?, ?)")),
           tree_(*this) {}
     ~Index() override {
-        for (sqlite3_stmt* statement : {node_, rowid_, rowids_, parent_}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {node_, rowid_, rowids_, next_, nexts_, parent_}) sqlite3_finalize(statement);
     }
 
     void node(std::int64_t number, const std::vector<std::uint8_t>& blob) override {
@@ -194,11 +198,19 @@ public:
         writer_.step(node_, "an index node");
     }
     void leaf_of(std::int64_t id, std::int64_t leaf) override {
-        sqlite3_bind_int64(rowids_, 2 * pending_ + 1, id);
-        sqlite3_bind_int64(rowids_, 2 * pending_ + 2, leaf);
+        const bool next = greatest_ > 0 && id == greatest_ + 1;
+        if (pending_ > 0 && next != appending_) write_pending();
+        appending_ = next;
+        greatest_ = std::max(greatest_, id);
+        if (next) {
+            sqlite3_bind_int64(nexts_, pending_ + 1, leaf);
+        } else {
+            sqlite3_bind_int64(rowids_, 2 * pending_ + 1, id);
+            sqlite3_bind_int64(rowids_, 2 * pending_ + 2, leaf);
+        }
         pending_ids_[static_cast<std::size_t>(pending_)] = {id, leaf};
         if (++pending_ == kPairsPerStatement) {
-            writer_.step(rowids_, "the index");
+            writer_.step(next ? nexts_ : rowids_, "the index");
             pending_ = 0;
         }
     }
@@ -207,17 +219,30 @@ public:
     // Builds the root and writes the leaves still waiting.
     void finish() {
         tree_.finish();
-        for (int i = 0; i < pending_; ++i) pair(rowid_, pending_ids_[i].first, pending_ids_[i].second);
-        pending_ = 0;
+        write_pending();
     }
 
     PackedRtree& tree() { return tree_; }
 
 private:
-    static std::string ManyPairs(const std::string& table) {
-        std::string sql = "INSERT INTO " + table + " VALUES (?, ?)";
-        for (int i = 1; i < kPairsPerStatement; ++i) sql += ", (?, ?)";
+    static std::string Many(const std::string& into, const std::string& row) {
+        std::string sql = "INSERT INTO " + into + " " + row;
+        for (int i = 1; i < kPairsPerStatement; ++i) sql += ", " + row;
         return sql;
+    }
+
+    // The entries bound to a statement that is not full, one at a time.
+    void write_pending() {
+        for (int i = 0; i < pending_; ++i) {
+            const auto [id, leaf] = pending_ids_[static_cast<std::size_t>(i)];
+            if (appending_) {
+                sqlite3_bind_int64(next_, 1, leaf);
+                writer_.step(next_, "the index");
+            } else {
+                pair(rowid_, id, leaf);
+            }
+        }
+        pending_ = 0;
     }
 
     void pair(sqlite3_stmt* statement, std::int64_t a, std::int64_t b) {
@@ -227,7 +252,9 @@ private:
     }
 
     StoreWriter& writer_;
-    sqlite3_stmt *node_, *rowid_, *rowids_, *parent_;
+    sqlite3_stmt *node_, *rowid_, *rowids_, *next_, *nexts_, *parent_;
+    std::int64_t greatest_ = 0;  // the greatest id written
+    bool appending_ = false;     // the entries pending leave their ids to SQLite
     std::array<std::pair<std::int64_t, std::int64_t>, kPairsPerStatement> pending_ids_{};
     int pending_ = 0;
     PackedRtree tree_;
@@ -386,16 +413,25 @@ void StoreWriter::create_tables() {
     sqlite3_finalize(store);
 
     // Many records per statement: a statement per record costs more than the record. The rows
-    // left empty at the end are told apart by a fid of no value.
+    // left empty at the end are told apart by a record number of no value. A record whose fid
+    // follows the greatest one so far (the next record of a survey) goes in through `append`,
+    // which leaves the fid to SQLite: it gives the same number without searching the table for it.
     Batch& batch = *(batch_ = std::make_unique<Batch>());
     batch.fields = 8 + (setup_.source_lines ? 1 : 0) + static_cast<int>(setup_.columns.size());
     batch.rows = std::clamp(kBatchParameters / batch.fields, 1, kBatchRows);
-    std::string row = "(?";
-    for (int i = 1; i < batch.fields; ++i) row += ", ?";
-    row += ")";
-    std::string insert = "INSERT INTO records SELECT * FROM (VALUES " + row;
-    for (int i = 1; i < batch.rows; ++i) insert += ", " + row;
-    batch.insert = prepare(insert + ") WHERE column1 IS NOT NULL");
+    std::string names = "geom, survey, record, flight_line, date_time, inventory_lat, inventory_lon";
+    if (setup_.source_lines) names += ", source_line";
+    for (const StoreColumn& column : setup_.columns) names += ", " + Quoted(column.field);
+    const auto many_rows = [&](int fields, const std::string& into, int record_column) {
+        std::string row = "(?";
+        for (int i = 1; i < fields; ++i) row += ", ?";
+        row += ")";
+        std::string insert = "INSERT INTO records " + into + " SELECT * FROM (VALUES " + row;
+        for (int i = 1; i < batch.rows; ++i) insert += ", " + row;
+        return prepare(insert + ") WHERE column" + std::to_string(record_column) + " IS NOT NULL");
+    };
+    batch.insert = many_rows(batch.fields, "(fid, " + names + ")", 4);
+    batch.append = many_rows(batch.fields - 1, "(" + names + ")", 3);
     batch.geometries.resize(static_cast<std::size_t>(batch.rows));
 }
 
@@ -480,41 +516,46 @@ void StoreWriter::write_rows(const Rows& rows) {
     for (std::size_t r = 0; r < rows.heads.size(); ++r) {
         const Rows::Head& head = rows.heads[r];
         const Rows::Value* values = rows.values.data() + r * values_per_row_;
+        const bool append = batch.greatest_fid > 0 && head.fid == batch.greatest_fid + 1;
+        if (batch.pending > 0 && append != batch.appending) flush_records();
+        batch.appending = append;
+        batch.greatest_fid = std::max(batch.greatest_fid, head.fid);
+        sqlite3_stmt* const insert = append ? batch.append : batch.insert;
         const int row = batch.pending;
-        int at = row * batch.fields + 1;
+        int at = row * (append ? batch.fields - 1 : batch.fields) + 1;
         // The texts stay in `rows` until the statement has run: the last one of a batch runs below.
         const auto bind = [&](const Rows::Value& value) {
             switch (value.kind) {
-                case Rows::Kind::None: sqlite3_bind_null(batch.insert, at++); return;
-                case Rows::Kind::Integer: sqlite3_bind_int64(batch.insert, at++, value.integer); return;
-                case Rows::Kind::Real: sqlite3_bind_double(batch.insert, at++, value.real); return;
+                case Rows::Kind::None: sqlite3_bind_null(insert, at++); return;
+                case Rows::Kind::Integer: sqlite3_bind_int64(insert, at++, value.integer); return;
+                case Rows::Kind::Real: sqlite3_bind_double(insert, at++, value.real); return;
                 case Rows::Kind::Text: break;
             }
-            sqlite3_bind_text(batch.insert, at++, rows.bytes.data() + value.integer, static_cast<int>(value.size),
+            sqlite3_bind_text(insert, at++, rows.bytes.data() + value.integer, static_cast<int>(value.size),
                               SQLITE_STATIC);
         };
-        sqlite3_bind_int64(batch.insert, at++, head.fid);
+        if (!append) sqlite3_bind_int64(insert, at++, head.fid);
         if (head.has_position) {
             PointGeometry& geometry = batch.geometries[static_cast<std::size_t>(row)];
             PointBlob(geometry, head.lon, head.lat);
-            sqlite3_bind_blob(batch.insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
         } else {
-            sqlite3_bind_null(batch.insert, at++);
+            sqlite3_bind_null(insert, at++);
         }
         bind(values[0]);  // the survey
-        sqlite3_bind_int64(batch.insert, at++, head.record);
+        sqlite3_bind_int64(insert, at++, head.record);
         bind(values[1]);  // the line
         bind(values[2]);  // the time
         if (head.has_position) {
-            sqlite3_bind_int64(batch.insert, at++, head.inventory_lat);
-            sqlite3_bind_int64(batch.insert, at++, head.inventory_lon);
+            sqlite3_bind_int64(insert, at++, head.inventory_lat);
+            sqlite3_bind_int64(insert, at++, head.inventory_lon);
         } else {
-            sqlite3_bind_null(batch.insert, at++);
-            sqlite3_bind_null(batch.insert, at++);
+            sqlite3_bind_null(insert, at++);
+            sqlite3_bind_null(insert, at++);
         }
         for (std::size_t i = 3; i < values_per_row_; ++i) bind(values[i]);  // the source line, the columns
         if (++batch.pending == batch.rows) {
-            step(batch.insert, "the records");
+            step(insert, "the records");
             batch.pending = 0;
         }
         if (!head.has_position) continue;
@@ -535,9 +576,12 @@ void StoreWriter::write_rows(const Rows& rows) {
 void StoreWriter::flush_records() {
     Batch& batch = *batch_;
     if (batch.pending == 0) return;
-    // The rows not filled this time are left out by their fid.
-    for (int row = batch.pending; row < batch.rows; ++row) sqlite3_bind_null(batch.insert, row * batch.fields + 1);
-    step(batch.insert, "the records");
+    // The rows not filled this time are left out by their record number.
+    const int fields = batch.appending ? batch.fields - 1 : batch.fields;
+    const int record = batch.appending ? 3 : 4;
+    sqlite3_stmt* const insert = batch.appending ? batch.append : batch.insert;
+    for (int row = batch.pending; row < batch.rows; ++row) sqlite3_bind_null(insert, row * fields + record);
+    step(insert, "the records");
     batch.pending = 0;
 }
 
@@ -608,6 +652,7 @@ void StoreWriter::step(sqlite3_stmt* statement, const char* what) {
 
 StoreWriter::Batch::~Batch() {
     if (insert) sqlite3_finalize(insert);
+    if (append) sqlite3_finalize(append);
 }
 
 void StoreWriter::close() {

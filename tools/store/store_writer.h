@@ -94,8 +94,11 @@ private:
     // Records gathered for one statement.
     struct Batch {
         ~Batch();
-        sqlite3_stmt* insert = nullptr;
+        sqlite3_stmt* insert = nullptr;  // with the fid
+        sqlite3_stmt* append = nullptr;  // the fid left to SQLite
         int fields = 0, rows = 0, pending = 0;
+        bool appending = false;  // the rows pending are append's
+        std::int64_t greatest_fid = 0;
         std::vector<PointGeometry> geometries;
     };
     void hand_over(bool last);
