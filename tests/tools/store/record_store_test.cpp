@@ -96,7 +96,7 @@ TEST(RecordStore, EveryRecordKeepsItsFidWhateverOrderTheSurveysComeIn) {
     std::vector<std::int64_t> fids, indexed;
     {
         StoreWriter writer(path, StoreSetupOf());
-        std::array<std::int32_t, 4> next{};
+        std::array<std::int32_t, 5> next{};  // by survey number, 1 to 4
         for (int i = 0; i < 5000; ++i) {
             StoredRecord record;
             record.survey_number = 1 + (i / 37) % 3 + (i > 4000 ? 0 : 1);  // later on, survey 1 comes in
