@@ -6,8 +6,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "tools/lib/survey_input.h"
 #include "tools/store/packed_rtree.h"
@@ -24,6 +29,10 @@ constexpr int kStoreVersion = 1;
 constexpr int kBatchRows = 32;
 constexpr std::size_t kMaxFieldName = 200;
 constexpr int kBatchParameters = 30000;  // SQLite takes at most 32,766 in one statement
+// Records are handed to the writing thread this many statements' worth at a time, and so many
+// such batches are in flight: the one being filled, the one being written and two waiting.
+constexpr int kStatementsPerHandOff = 64;
+constexpr int kBatchesInFlight = 4;
 
 // The definitions every GeoPackage holds, and the one the layer uses.
 constexpr const char* kBaseTables = R"(
@@ -124,32 +133,6 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
         sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// A value of a number column that reads as its number; false for any other value, which is kept
-// as text (SQLite keeps each value's own type), so that no value is ever lost.
-bool BindNumber(sqlite3_stmt* statement, int index, ColumnType type, std::string_view text) {
-    if (text.empty()) {
-        sqlite3_bind_null(statement, index);
-        return true;
-    }
-    const char* end = text.data() + text.size();
-    if (type == ColumnType::Integer) {
-        std::int64_t value = 0;
-        const auto [at, status] = std::from_chars(text.data(), end, value);
-        if (status == std::errc{} && at == end) {
-            sqlite3_bind_int64(statement, index, value);
-            return true;
-        }
-    } else if (type == ColumnType::Real) {
-        double value = 0;
-        const auto [at, status] = std::from_chars(text.data(), end, value);
-        if (status == std::errc{} && at == end) {
-            sqlite3_bind_double(statement, index, value);
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string_view ColumnTypeName(ColumnType type) {
@@ -189,7 +172,9 @@ std::vector<std::string> FieldNames(const std::vector<std::string>& names) {
 
 // The shadow tables of the R-tree, written directly as the packed tree hands over its nodes. The
 // leaf of every entry goes in with many others per statement: one statement per entry would cost
-// as much as the record itself.
+// as much as the record itself. An entry whose id follows the greatest one so far (the next
+// record of a survey) is appended with the id left to SQLite, which then neither searches the
+// table for it nor checks it: the same id, for a fraction of the work.
 class StoreWriter::Index : public RtreeTables {
 public:
     static constexpr int kPairsPerStatement = 64;
@@ -198,11 +183,13 @@ public:
         : writer_(writer),
           node_(writer.prepare("INSERT OR REPLACE INTO rtree_records_geom_node VALUES (?, ?)")),
           rowid_(writer.prepare("INSERT INTO rtree_records_geom_rowid VALUES (?, ?)")),
-          rowids_(writer.prepare(ManyPairs("rtree_records_geom_rowid"))),
+          rowids_(writer.prepare(Many("rtree_records_geom_rowid VALUES", "(?, ?)"))),
+          next_(writer.prepare("INSERT INTO rtree_records_geom_rowid (nodeno) VALUES (?)")),
+          nexts_(writer.prepare(Many("rtree_records_geom_rowid (nodeno) VALUES", "(?)"))),
           parent_(writer.prepare("INSERT INTO rtree_records_geom_parent VALUES (?, ?)")),
           tree_(*this) {}
     ~Index() override {
-        for (sqlite3_stmt* statement : {node_, rowid_, rowids_, parent_}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {node_, rowid_, rowids_, next_, nexts_, parent_}) sqlite3_finalize(statement);
     }
 
     void node(std::int64_t number, const std::vector<std::uint8_t>& blob) override {
@@ -211,11 +198,19 @@ public:
         writer_.step(node_, "an index node");
     }
     void leaf_of(std::int64_t id, std::int64_t leaf) override {
-        sqlite3_bind_int64(rowids_, 2 * pending_ + 1, id);
-        sqlite3_bind_int64(rowids_, 2 * pending_ + 2, leaf);
+        const bool next = greatest_ > 0 && id == greatest_ + 1;
+        if (pending_ > 0 && next != appending_) write_pending();
+        appending_ = next;
+        greatest_ = std::max(greatest_, id);
+        if (next) {
+            sqlite3_bind_int64(nexts_, pending_ + 1, leaf);
+        } else {
+            sqlite3_bind_int64(rowids_, 2 * pending_ + 1, id);
+            sqlite3_bind_int64(rowids_, 2 * pending_ + 2, leaf);
+        }
         pending_ids_[static_cast<std::size_t>(pending_)] = {id, leaf};
         if (++pending_ == kPairsPerStatement) {
-            writer_.step(rowids_, "the index");
+            writer_.step(next ? nexts_ : rowids_, "the index");
             pending_ = 0;
         }
     }
@@ -224,17 +219,30 @@ public:
     // Builds the root and writes the leaves still waiting.
     void finish() {
         tree_.finish();
-        for (int i = 0; i < pending_; ++i) pair(rowid_, pending_ids_[i].first, pending_ids_[i].second);
-        pending_ = 0;
+        write_pending();
     }
 
     PackedRtree& tree() { return tree_; }
 
 private:
-    static std::string ManyPairs(const std::string& table) {
-        std::string sql = "INSERT INTO " + table + " VALUES (?, ?)";
-        for (int i = 1; i < kPairsPerStatement; ++i) sql += ", (?, ?)";
+    static std::string Many(const std::string& into, const std::string& row) {
+        std::string sql = "INSERT INTO " + into + " " + row;
+        for (int i = 1; i < kPairsPerStatement; ++i) sql += ", " + row;
         return sql;
+    }
+
+    // The entries bound to a statement that is not full, one at a time.
+    void write_pending() {
+        for (int i = 0; i < pending_; ++i) {
+            const auto [id, leaf] = pending_ids_[static_cast<std::size_t>(i)];
+            if (appending_) {
+                sqlite3_bind_int64(next_, 1, leaf);
+                writer_.step(next_, "the index");
+            } else {
+                pair(rowid_, id, leaf);
+            }
+        }
+        pending_ = 0;
     }
 
     void pair(sqlite3_stmt* statement, std::int64_t a, std::int64_t b) {
@@ -244,10 +252,81 @@ private:
     }
 
     StoreWriter& writer_;
-    sqlite3_stmt *node_, *rowid_, *rowids_, *parent_;
+    sqlite3_stmt *node_, *rowid_, *rowids_, *next_, *nexts_, *parent_;
+    std::int64_t greatest_ = 0;  // the greatest id written
+    bool appending_ = false;     // the entries pending leave their ids to SQLite
     std::array<std::pair<std::int64_t, std::int64_t>, kPairsPerStatement> pending_ids_{};
     int pending_ = 0;
     PackedRtree tree_;
+};
+
+// Records on their way from the caller's thread to the writing thread: their numbers, and their
+// values (survey, line, time, the source line when kept, then one per column), texts in one
+// buffer. The caller's thread also reads the numbers of the number columns, so that the writing
+// thread, the slower of the two, only binds.
+struct StoreWriter::Rows {
+    struct Head {
+        std::int64_t fid = 0;
+        std::int32_t record = 0;
+        bool has_position = false;
+        double lon = 0.0, lat = 0.0;
+        std::int32_t inventory_lat = 0, inventory_lon = 0;
+    };
+    enum class Kind : std::uint8_t { None, Integer, Real, Text };
+    struct Value {
+        Kind kind = Kind::None;
+        std::int64_t integer = 0;  // a text's place in `bytes`
+        double real = 0.0;
+        std::size_t size = 0;  // of a text
+    };
+    std::vector<Head> heads;
+    std::vector<Value> values;
+    std::string bytes;
+
+    // An empty text is no value.
+    void put(std::string_view text) {
+        if (text.empty()) {
+            values.emplace_back();
+            return;
+        }
+        values.push_back({Kind::Text, static_cast<std::int64_t>(bytes.size()), 0.0, text.size()});
+        bytes.append(text);
+    }
+    // A value of a number column that reads as its number goes as that number; any other value is
+    // kept as text (SQLite keeps each value's own type), so that no value is ever lost.
+    void put(ColumnType type, std::string_view text) {
+        const char* end = text.data() + text.size();
+        if (type == ColumnType::Integer && !text.empty()) {
+            std::int64_t number = 0;
+            const auto [at, status] = std::from_chars(text.data(), end, number);
+            if (status == std::errc{} && at == end) return values.push_back({Kind::Integer, number, 0.0, 0});
+        } else if (type == ColumnType::Real && !text.empty()) {
+            double number = 0;
+            const auto [at, status] = std::from_chars(text.data(), end, number);
+            if (status == std::errc{} && at == end) return values.push_back({Kind::Real, 0, number, 0});
+        }
+        put(text);
+    }
+    void clear() {
+        heads.clear();
+        values.clear();
+        bytes.clear();
+    }
+};
+
+// The batches and the writing thread. Batches go round: the caller fills one, hands it over to
+// `full` and takes an empty one from `empty`, waiting while there is none; the thread writes the
+// batches of `full` in order and gives them back empty.
+struct StoreWriter::Pipeline {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unique_ptr<Rows> filling;
+    std::deque<std::unique_ptr<Rows>> full, empty;
+    std::size_t rows_per_batch = 0;
+    bool last_handed_over = false;  // no batch follows those in `full`
+    bool stopping = false;          // the store is given up: write nothing more
+    std::exception_ptr error;       // why the thread stopped
+    std::thread thread;
 };
 
 StoreWriter::StoreWriter(std::string path, StoreSetup setup)
@@ -267,6 +346,13 @@ StoreWriter::StoreWriter(std::string path, StoreSetup setup)
         exec("BEGIN");
         create_tables();
         index_ = std::make_unique<Index>(*this);
+        Pipeline& pipeline = *(pipeline_ = std::make_unique<Pipeline>());
+        values_per_row_ = 3 + (setup_.source_lines ? 1 : 0) + setup_.columns.size();
+        pipeline.rows_per_batch = static_cast<std::size_t>(batch_->rows) * kStatementsPerHandOff;
+        pipeline.filling = std::make_unique<Rows>();
+        for (int i = 1; i < kBatchesInFlight; ++i) pipeline.empty.push_back(std::make_unique<Rows>());
+        // From here on the connection is the thread's, until finish() or the destructor has joined it.
+        pipeline.thread = std::thread([this] { run(); });
     } catch (...) {
         close();
         std::filesystem::remove(part_, ignored);
@@ -276,6 +362,7 @@ StoreWriter::StoreWriter(std::string path, StoreSetup setup)
 
 StoreWriter::~StoreWriter() {
     if (finished_) return;
+    stop();
     index_.reset();
     close();
     std::error_code ignored;
@@ -326,86 +413,175 @@ void StoreWriter::create_tables() {
     sqlite3_finalize(store);
 
     // Many records per statement: a statement per record costs more than the record. The rows
-    // left empty at the end are told apart by a fid of no value.
+    // left empty at the end are told apart by a record number of no value. A record whose fid
+    // follows the greatest one so far (the next record of a survey) goes in through `append`,
+    // which leaves the fid to SQLite: it gives the same number without searching the table for it.
     Batch& batch = *(batch_ = std::make_unique<Batch>());
     batch.fields = 8 + (setup_.source_lines ? 1 : 0) + static_cast<int>(setup_.columns.size());
     batch.rows = std::clamp(kBatchParameters / batch.fields, 1, kBatchRows);
-    std::string row = "(?";
-    for (int i = 1; i < batch.fields; ++i) row += ", ?";
-    row += ")";
-    std::string insert = "INSERT INTO records SELECT * FROM (VALUES " + row;
-    for (int i = 1; i < batch.rows; ++i) insert += ", " + row;
-    batch.insert = prepare(insert + ") WHERE column1 IS NOT NULL");
-    batch.texts.assign(static_cast<std::size_t>(batch.rows), std::vector<std::string>(static_cast<std::size_t>(batch.fields)));
+    std::string names = "geom, survey, record, flight_line, date_time, inventory_lat, inventory_lon";
+    if (setup_.source_lines) names += ", source_line";
+    for (const StoreColumn& column : setup_.columns) names += ", " + Quoted(column.field);
+    const auto many_rows = [&](int fields, const std::string& into, int record_column) {
+        std::string row = "(?";
+        for (int i = 1; i < fields; ++i) row += ", ?";
+        row += ")";
+        std::string insert = "INSERT INTO records " + into + " SELECT * FROM (VALUES " + row;
+        for (int i = 1; i < batch.rows; ++i) insert += ", " + row;
+        return prepare(insert + ") WHERE column" + std::to_string(record_column) + " IS NOT NULL");
+    };
+    batch.insert = many_rows(batch.fields, "(fid, " + names + ")", 4);
+    batch.append = many_rows(batch.fields - 1, "(" + names + ")", 3);
     batch.geometries.resize(static_cast<std::size_t>(batch.rows));
 }
 
 void StoreWriter::add(const StoredRecord& record) {
-    const std::int64_t fid = RecordFid(record.survey_number, record.record);
-    Batch& batch = *batch_;
-    const int row = batch.pending;
-    int at = row * batch.fields + 1;
-    std::size_t text = 0;
-    // The texts are kept in the batch's own strings until the statement runs.
-    const auto bind_text = [&](std::string_view value) {
-        if (value.empty()) {
-            sqlite3_bind_null(batch.insert, at++);
+    Rows& rows = *pipeline_->filling;
+    Rows::Head head;
+    head.fid = RecordFid(record.survey_number, record.record);
+    head.record = record.record;
+    head.has_position = record.has_position;
+    if (record.has_position) {
+        head.lon = record.lon;
+        head.lat = record.lat;
+        head.inventory_lat = record.inventory_lat;
+        head.inventory_lon = record.inventory_lon;
+    }
+    rows.heads.push_back(head);
+    rows.put(record.survey_id);
+    rows.put(record.line);
+    rows.put(record.time);
+    if (setup_.source_lines) rows.put(record.source_line);
+    const std::size_t values = record.values ? std::min(record.values->size(), setup_.columns.size()) : 0;
+    for (std::size_t i = 0; i < values; ++i) rows.put(setup_.columns[i].type, (*record.values)[i]);
+    for (std::size_t i = values; i < setup_.columns.size(); ++i) rows.put({});
+    ++records_;
+    if (rows.heads.size() == pipeline_->rows_per_batch) hand_over(false);
+}
+
+void StoreWriter::hand_over(bool last) {
+    Pipeline& pipeline = *pipeline_;
+    std::unique_lock lock(pipeline.mutex);
+    if (pipeline.error) std::rethrow_exception(pipeline.error);
+    if (!pipeline.filling->heads.empty()) pipeline.full.push_back(std::move(pipeline.filling));
+    pipeline.last_handed_over = last;
+    pipeline.changed.notify_all();
+    if (last) return;
+    pipeline.changed.wait(lock, [&] { return !pipeline.empty.empty() || pipeline.error; });
+    if (pipeline.error) std::rethrow_exception(pipeline.error);
+    pipeline.filling = std::move(pipeline.empty.front());
+    pipeline.empty.pop_front();
+}
+
+// The writing thread: every batch handed over, in order, until the last one or a failure.
+void StoreWriter::run() {
+    Pipeline& pipeline = *pipeline_;
+    for (;;) {
+        std::unique_ptr<Rows> rows;
+        {
+            std::unique_lock lock(pipeline.mutex);
+            pipeline.changed.wait(
+                lock, [&] { return pipeline.stopping || pipeline.last_handed_over || !pipeline.full.empty(); });
+            if (pipeline.stopping || pipeline.full.empty()) return;
+            rows = std::move(pipeline.full.front());
+            pipeline.full.pop_front();
+        }
+        try {
+            write_rows(*rows);
+        } catch (...) {
+            const std::lock_guard lock(pipeline.mutex);
+            pipeline.error = std::current_exception();
+            pipeline.changed.notify_all();
             return;
         }
-        std::string& slot = batch.texts[static_cast<std::size_t>(row)][text++];
-        slot.assign(value);
-        sqlite3_bind_text(batch.insert, at++, slot.data(), static_cast<int>(slot.size()), SQLITE_STATIC);
-    };
-    sqlite3_bind_int64(batch.insert, at++, fid);
-    if (record.has_position) {
-        PointGeometry& geometry = batch.geometries[static_cast<std::size_t>(row)];
-        PointBlob(geometry, record.lon, record.lat);
-        sqlite3_bind_blob(batch.insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
-    } else {
-        sqlite3_bind_null(batch.insert, at++);
+        rows->clear();
+        const std::lock_guard lock(pipeline.mutex);
+        pipeline.empty.push_back(std::move(rows));
+        pipeline.changed.notify_all();
     }
-    bind_text(record.survey_id);
-    sqlite3_bind_int64(batch.insert, at++, record.record);
-    bind_text(record.line);
-    bind_text(record.time);
-    if (record.has_position) {
-        sqlite3_bind_int64(batch.insert, at++, record.inventory_lat);
-        sqlite3_bind_int64(batch.insert, at++, record.inventory_lon);
-    } else {
-        sqlite3_bind_null(batch.insert, at++);
-        sqlite3_bind_null(batch.insert, at++);
+}
+
+void StoreWriter::stop() {
+    if (!pipeline_ || !pipeline_->thread.joinable()) return;
+    {
+        const std::lock_guard lock(pipeline_->mutex);
+        pipeline_->stopping = true;
+        pipeline_->changed.notify_all();
     }
-    if (setup_.source_lines) bind_text(record.source_line);
-    for (std::size_t i = 0; i < setup_.columns.size(); ++i) {
-        const std::string_view value =
-            record.values && i < record.values->size() ? (*record.values)[i] : std::string_view{};
-        if (!BindNumber(batch.insert, at, setup_.columns[i].type, value)) bind_text(value);
-        else ++at;
+    pipeline_->thread.join();
+}
+
+void StoreWriter::write_rows(const Rows& rows) {
+    Batch& batch = *batch_;
+    for (std::size_t r = 0; r < rows.heads.size(); ++r) {
+        const Rows::Head& head = rows.heads[r];
+        const Rows::Value* values = rows.values.data() + r * values_per_row_;
+        const bool append = batch.greatest_fid > 0 && head.fid == batch.greatest_fid + 1;
+        if (batch.pending > 0 && append != batch.appending) flush_records();
+        batch.appending = append;
+        batch.greatest_fid = std::max(batch.greatest_fid, head.fid);
+        sqlite3_stmt* const insert = append ? batch.append : batch.insert;
+        const int row = batch.pending;
+        int at = row * (append ? batch.fields - 1 : batch.fields) + 1;
+        // The texts stay in `rows` until the statement has run: the last one of a batch runs below.
+        const auto bind = [&](const Rows::Value& value) {
+            switch (value.kind) {
+                case Rows::Kind::None: sqlite3_bind_null(insert, at++); return;
+                case Rows::Kind::Integer: sqlite3_bind_int64(insert, at++, value.integer); return;
+                case Rows::Kind::Real: sqlite3_bind_double(insert, at++, value.real); return;
+                case Rows::Kind::Text: break;
+            }
+            sqlite3_bind_text(insert, at++, rows.bytes.data() + value.integer, static_cast<int>(value.size),
+                              SQLITE_STATIC);
+        };
+        if (!append) sqlite3_bind_int64(insert, at++, head.fid);
+        if (head.has_position) {
+            PointGeometry& geometry = batch.geometries[static_cast<std::size_t>(row)];
+            PointBlob(geometry, head.lon, head.lat);
+            sqlite3_bind_blob(insert, at++, geometry.data(), static_cast<int>(geometry.size()), SQLITE_STATIC);
+        } else {
+            sqlite3_bind_null(insert, at++);
+        }
+        bind(values[0]);  // the survey
+        sqlite3_bind_int64(insert, at++, head.record);
+        bind(values[1]);  // the line
+        bind(values[2]);  // the time
+        if (head.has_position) {
+            sqlite3_bind_int64(insert, at++, head.inventory_lat);
+            sqlite3_bind_int64(insert, at++, head.inventory_lon);
+        } else {
+            sqlite3_bind_null(insert, at++);
+            sqlite3_bind_null(insert, at++);
+        }
+        for (std::size_t i = 3; i < values_per_row_; ++i) bind(values[i]);  // the source line, the columns
+        if (++batch.pending == batch.rows) {
+            step(insert, "the records");
+            batch.pending = 0;
+        }
+        if (!head.has_position) continue;
+        index_->tree().add(head.fid, head.lon, head.lat);
+        if (!has_extent_) {
+            min_x_ = max_x_ = head.lon;
+            min_y_ = max_y_ = head.lat;
+            has_extent_ = true;
+        }
+        min_x_ = std::min(min_x_, head.lon);
+        max_x_ = std::max(max_x_, head.lon);
+        min_y_ = std::min(min_y_, head.lat);
+        max_y_ = std::max(max_y_, head.lat);
     }
-    if (++batch.pending == batch.rows) {
-        step(batch.insert, "the records");
-        batch.pending = 0;
-    }
-    ++records_;
-    if (!record.has_position) return;
-    index_->tree().add(fid, record.lon, record.lat);
-    if (!has_extent_) {
-        min_x_ = max_x_ = record.lon;
-        min_y_ = max_y_ = record.lat;
-        has_extent_ = true;
-    }
-    min_x_ = std::min(min_x_, record.lon);
-    max_x_ = std::max(max_x_, record.lon);
-    min_y_ = std::min(min_y_, record.lat);
-    max_y_ = std::max(max_y_, record.lat);
+    flush_records();
 }
 
 void StoreWriter::flush_records() {
     Batch& batch = *batch_;
     if (batch.pending == 0) return;
-    // The rows not filled this time are left out by their fid.
-    for (int row = batch.pending; row < batch.rows; ++row) sqlite3_bind_null(batch.insert, row * batch.fields + 1);
-    step(batch.insert, "the records");
+    // The rows not filled this time are left out by their record number.
+    const int fields = batch.appending ? batch.fields - 1 : batch.fields;
+    const int record = batch.appending ? 3 : 4;
+    sqlite3_stmt* const insert = batch.appending ? batch.append : batch.insert;
+    for (int row = batch.pending; row < batch.rows; ++row) sqlite3_bind_null(insert, row * fields + record);
+    step(insert, "the records");
     batch.pending = 0;
 }
 
@@ -426,7 +602,9 @@ void StoreWriter::write_surveys(const std::vector<StoreSurvey>& surveys) {
 }
 
 void StoreWriter::finish(const std::vector<StoreSurvey>& surveys) {
-    flush_records();
+    hand_over(true);
+    pipeline_->thread.join();
+    if (pipeline_->error) std::rethrow_exception(pipeline_->error);
     write_surveys(surveys);
     index_->finish();
     index_.reset();
@@ -474,6 +652,7 @@ void StoreWriter::step(sqlite3_stmt* statement, const char* what) {
 
 StoreWriter::Batch::~Batch() {
     if (insert) sqlite3_finalize(insert);
+    if (append) sqlite3_finalize(append);
 }
 
 void StoreWriter::close() {

@@ -1,8 +1,11 @@
 #pragma once
 // Writes a record store (store_layout.h) in one pass: the records arrive one at a time and go
-// straight to the file, the spatial index is packed as they come (packed_rtree.h), and the
-// surveys are written at the end. SQLite is used directly, since the GeoPackage driver of GDAL
-// writes a few tens of thousands of features a second where an import reads a million records.
+// to the file on a thread of its own, the spatial index is packed as they come (packed_rtree.h),
+// and the surveys are written at the end. SQLite is used directly, since the GeoPackage driver of
+// GDAL writes a few tens of thousands of features a second where an import reads a million
+// records. The caller's thread only copies each record into a batch; a fixed number of batches
+// is in flight between the two threads, so memory does not grow with the input, and reading and
+// writing overlap on two cores.
 // The file is written under a temporary name (".part" appended) and given its own name only by
 // finish(): an import that fails or is stopped leaves no half-written store.
 #include <array>
@@ -77,6 +80,7 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
+    // Throws builder::InputError when the writing thread failed on an earlier record.
     void add(const StoredRecord& record);
     // Writes the surveys and the index, closes the file and gives it its name.
     void finish(const std::vector<StoreSurvey>& surveys);
@@ -85,14 +89,22 @@ public:
 
 private:
     class Index;
+    struct Rows;
+    struct Pipeline;
     // Records gathered for one statement.
     struct Batch {
         ~Batch();
-        sqlite3_stmt* insert = nullptr;
+        sqlite3_stmt* insert = nullptr;  // with the fid
+        sqlite3_stmt* append = nullptr;  // the fid left to SQLite
         int fields = 0, rows = 0, pending = 0;
-        std::vector<std::vector<std::string>> texts;  // per row: the texts bound
+        bool appending = false;  // the rows pending are append's
+        std::int64_t greatest_fid = 0;
         std::vector<PointGeometry> geometries;
     };
+    void hand_over(bool last);
+    void run();
+    void write_rows(const Rows& rows);
+    void stop();
     void flush_records();
     void exec(const std::string& sql);
     sqlite3_stmt* prepare(const std::string& sql);
@@ -107,10 +119,11 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Batch> batch_;
     std::unique_ptr<Index> index_;
+    std::unique_ptr<Pipeline> pipeline_;
+    std::size_t values_per_row_ = 0;  // in Rows
     std::int64_t records_ = 0;
     bool has_extent_ = false;
     double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
-    PointGeometry geometry_{};
     bool finished_ = false;
 };
 

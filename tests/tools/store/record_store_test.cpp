@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
 #include "tests/support/temp_folder.h"
+#include "tools/lib/survey_input.h"
 #include "tools/store/store_reader.h"
 #include "tools/store/store_writer.h"
 
@@ -82,6 +85,47 @@ TEST(RecordStore, PackedIndexIsAValidRtreeThatFindsWhatAScanFinds) {
                   std::to_string(inside))
             << points;
     }
+}
+
+// A record that follows the greatest fid so far is appended with its fid left to SQLite, any other
+// one is written with its fid: surveys that take turns, records skipped and records without a
+// position switch between the two, in the records and in the index, and every fid stays exact.
+TEST(RecordStore, EveryRecordKeepsItsFidWhateverOrderTheSurveysComeIn) {
+    TempFolder folder;
+    const std::string path = folder / "turns.gpkg";
+    std::vector<std::int64_t> fids, indexed;
+    {
+        StoreWriter writer(path, StoreSetupOf());
+        std::array<std::int32_t, 5> next{};  // by survey number, 1 to 4
+        for (int i = 0; i < 5000; ++i) {
+            StoredRecord record;
+            record.survey_number = 1 + (i / 37) % 3 + (i > 4000 ? 0 : 1);  // later on, survey 1 comes in
+            next[static_cast<std::size_t>(record.survey_number)] += i % 101 == 7 ? 2 : 1;  // a record skipped
+            record.record = next[static_cast<std::size_t>(record.survey_number)];
+            record.survey_id = "T";
+            record.has_position = i % 11 != 3;
+            TrackPoint(i, record.lon, record.lat);
+            writer.add(record);
+            fids.push_back(RecordFid(record.survey_number, record.record));
+            if (record.has_position) indexed.push_back(fids.back());
+        }
+        writer.finish({});
+    }
+    const auto listed = [](std::vector<std::int64_t> numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        std::string text;
+        for (const std::int64_t number : numbers) {
+            if (!text.empty()) text += ',';
+            text += std::to_string(number);
+        }
+        return text;
+    };
+    const Query query(path);
+    EXPECT_EQ(query.text("SELECT group_concat(fid, ',') FROM (SELECT fid FROM records ORDER BY fid)"), listed(fids));
+    EXPECT_EQ(query.text("SELECT count(*) FROM records WHERE fid % 10000000000 != record"), "0");
+    EXPECT_EQ(query.text("SELECT group_concat(id, ',') FROM (SELECT id FROM rtree_records_geom ORDER BY id)"),
+              listed(indexed));
+    EXPECT_EQ(query.text("SELECT rtreecheck('rtree_records_geom')"), "ok");
 }
 
 TEST(RecordStore, SourceColumnsThatMeetTheLayersOwnFieldsAreRenamed) {
@@ -164,3 +208,30 @@ TEST(RecordStore, PointsOfGeometriesWithEnvelopesAndEitherByteOrder) {
 }
 
 }  // namespace
+
+// The records are written on a thread of their own: a record that cannot be written (here a
+// second record with the same survey and number) stops the import on the caller's thread, from a
+// later add() or from finish(), naming the store, and leaves no file.
+TEST(RecordStore, AFailureOnTheWritingThreadReachesTheCallerAndLeavesNoFile) {
+    TempFolder folder;
+    const std::string path = folder / "failed.gpkg";
+    std::string message;
+    {
+        StoreWriter writer(path, StoreSetupOf());
+        try {
+            for (int i = 0; i < 50000; ++i) {
+                StoredRecord record;
+                record.survey_number = 1;
+                record.record = i == 1 ? 1 : i + 1;
+                writer.add(record);
+            }
+            writer.finish({});
+        } catch (const builder::InputError& error) {
+            message = error.what();
+        }
+    }
+    EXPECT_NE(message.find("failed.gpkg"), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot write the records"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(PartName(path)));
+}
