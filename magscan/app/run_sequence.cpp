@@ -124,7 +124,7 @@ void Walk(Run& run) {
             continue;
         }
         // The component index whose rate scales the digital-record estimate is always 1.
-        pool.submit(location, head, codes, 1, mapped && walk.in_order());
+        pool.submit(location, head, codes, 1, mapped && walk.in_order(), !mapped && walk.in_order());
         // The next block's head is read the way this track is.
         run.inventory.read_in_order(mapped && walk.in_order());
         pool.take_ready(select);

@@ -49,7 +49,8 @@ std::vector<std::int32_t> Locations(const SearchBench& bench, int count) {
     return locations;
 }
 
-// Hands every block over (every third read in order) and collects the outcomes as taken.
+// Hands every block over (every third read in order; four in every eight matched on the walk's
+// thread, between surveys handed to the workers) and collects the outcomes as taken.
 std::vector<Taken> Matched(SearchBench& bench, const std::vector<std::int32_t>& locations, int threads) {
     MatchingPool pool(bench.criteria, bench.family, false, bench.inventory, threads);
     std::vector<Taken> taken;
@@ -60,7 +61,7 @@ std::vector<Taken> Matched(SearchBench& bench, const std::vector<std::int32_t>& 
     };
     for (std::size_t i = 0; i < locations.size(); ++i) {
         const BlockHead head = bench.inventory.read_block_head(locations[i]);
-        pool.submit(locations[i], head, bench.codes(head), 1, i % 3 == 0);
+        pool.submit(locations[i], head, bench.codes(head), 1, i % 3 == 0, i / 4 % 2 == 1);
         pool.take_ready(take);
     }
     pool.take_all(take);
