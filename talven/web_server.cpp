@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -75,6 +76,26 @@ void SendJson(httplib::Response& res, int status, const Json& body) {
 
 void SendError(httplib::Response& res, int status, const std::string& field, const std::string& message) {
     SendJson(res, status, ErrorsJson({{field, message}}));
+}
+
+// The JSON body of a request for `what` ("a search request"), or none after answering with the
+// reason it cannot be read.
+std::optional<Json> JsonBody(const httplib::Request& req, httplib::Response& res, const std::string& what,
+                             std::size_t max_body) {
+    if (req.get_header_value("Content-Type").rfind(kJson, 0) != 0) {
+        SendError(res, 415, "Content-Type", what + " is sent as application/json");
+        return std::nullopt;
+    }
+    if (req.body.size() > max_body) {
+        SendError(res, 413, "body", what + " is at most " + std::to_string(max_body) + " bytes");
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(req.body);
+    } catch (const Json::parse_error& error) {
+        SendError(res, 400, "body", std::string("not JSON: ") + error.what());
+        return std::nullopt;
+    }
 }
 
 // Compares two secrets in time that does not depend on where they differ.
@@ -323,22 +344,9 @@ Json WebServer::State::search_json(const std::string& key, bool with_summary) {
 }
 
 void WebServer::State::create_search(const httplib::Request& req, httplib::Response& res) {
-    const std::string type = req.get_header_value("Content-Type");
-    if (type.rfind(kJson, 0) != 0) {
-        SendError(res, 415, "Content-Type", "a search request is sent as application/json");
-        return;
-    }
-    if (req.body.size() > options.max_body) {
-        SendError(res, 413, "body", "a search request is at most " + std::to_string(options.max_body) + " bytes");
-        return;
-    }
-    Json body;
-    try {
-        body = Json::parse(req.body);
-    } catch (const Json::parse_error& error) {
-        SendError(res, 400, "body", std::string("not JSON: ") + error.what());
-        return;
-    }
+    const std::optional<Json> read = JsonBody(req, res, "a search request", options.max_body);
+    if (!read) return;
+    const Json& body = *read;
     std::vector<suite::FieldError> errors;
     suite::SearchRequest request = RequestFromJson(body, errors);
     if (errors.empty()) errors = suite::Validate(request);
@@ -478,21 +486,9 @@ Json WebServer::State::extraction_json(const std::string& key, const std::string
 }
 
 void WebServer::State::start_extraction(const std::string& key, const httplib::Request& req, httplib::Response& res) {
-    if (req.get_header_value("Content-Type").rfind(kJson, 0) != 0) {
-        SendError(res, 415, "Content-Type", "an extraction request is sent as application/json");
-        return;
-    }
-    if (req.body.size() > options.max_body) {
-        SendError(res, 413, "body", "an extraction request is at most " + std::to_string(options.max_body) + " bytes");
-        return;
-    }
-    Json body;
-    try {
-        body = Json::parse(req.body);
-    } catch (const Json::parse_error& error) {
-        SendError(res, 400, "body", std::string("not JSON: ") + error.what());
-        return;
-    }
+    const std::optional<Json> read = JsonBody(req, res, "an extraction request", options.max_body);
+    if (!read) return;
+    const Json& body = *read;
     if (!body.is_object() || !body.contains("format") || !body["format"].is_string()) {
         SendError(res, 400, "format", "give the format: mgd77t, csv, gpkg or geojson");
         return;
