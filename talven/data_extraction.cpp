@@ -31,8 +31,7 @@ std::string ExtractSearchData(const suite::WorkFolder& work, const DataExtractio
     const ResultsFileContent results = record_store::ReadSearchResults(results_path);
     record_store::StoreReader store(extraction.store);
     const auto ranges = record_store::MatchSurveys(results, results_path, store);
-    const OutputFormat format = extraction.format.value_or(store.has_source_lines() ? OutputFormat::Mgd77t
-                                                                                    : OutputFormat::Csv);
+    const OutputFormat format = extraction.format.value_or(record_store::OwnFormat(store));
     std::optional<PolygonScreen> inside;
     if (extraction.inside) {
         // The polygons as the search read them from its criteria file, not as the results file
@@ -41,10 +40,8 @@ std::string ExtractSearchData(const suite::WorkFolder& work, const DataExtractio
             throw std::runtime_error("the search " + extraction.key + " has no polygons to be inside");
         inside.emplace(results_tools::CriteriaPolygons(work.criteria(extraction.key), results.header));
     }
-    const auto make = [&](const std::string& path) -> std::unique_ptr<record_store::RecordOutput> {
-        if (format == OutputFormat::Mgd77t || format == OutputFormat::Csv)
-            return record_store::TextOutput(format, path, store);
-        return vector_tools::VectorOutput(format, path, extraction.key, store);
+    const auto make = [&](const std::string& path) {
+        return vector_tools::RecordOutputFor(format, path, extraction.key, store);
     };
     const auto out = folder ? record_store::FolderOutput(output, format, make) : make(output);
     const auto summary = record_store::Extract(store, ranges, inside ? &*inside : nullptr, *out, progress);

@@ -121,17 +121,15 @@ int main(int argc, char** argv) {
         const auto ranges = record_store::MatchSurveys(results, parsed.results, store);
         const bool folder = IsFolder(parsed.output);
         std::optional<OutputFormat> format = parsed.format;
-        if (!format && folder) format = store.has_source_lines() ? OutputFormat::Mgd77t : OutputFormat::Csv;
+        if (!format && folder) format = record_store::OwnFormat(store);
         if (!format) format = record_store::OutputFormatOf(parsed.output);
         if (!format) throw UsageError(parsed.output + ": give --format, or end OUTPUT in .m77t, .csv, .gpkg or .geojson");
         std::optional<PolygonScreen> inside;
         if (parsed.inside) inside.emplace(InsidePolygons(parsed, results));
 
         const std::string key(fixed::trimmed(results.header.search_key));
-        const auto make = [&, format = *format](const std::string& path) -> std::unique_ptr<record_store::RecordOutput> {
-            if (format == OutputFormat::Mgd77t || format == OutputFormat::Csv)
-                return record_store::TextOutput(format, path, store);
-            return vector_tools::VectorOutput(format, path, key.empty() ? "records" : key, store);
+        const auto make = [&, format = *format](const std::string& path) {
+            return vector_tools::RecordOutputFor(format, path, key.empty() ? "records" : key, store);
         };
         const auto output = folder ? record_store::FolderOutput(parsed.output, *format, make) : make(parsed.output);
         const auto summary = record_store::Extract(store, ranges, inside ? &*inside : nullptr, *output);

@@ -158,6 +158,10 @@ std::optional<OutputFormat> OutputFormatNamed(const std::string& name) {
     return std::nullopt;
 }
 
+OutputFormat OwnFormat(const StoreReader& store) {
+    return store.has_source_lines() ? OutputFormat::Mgd77t : OutputFormat::Csv;
+}
+
 std::optional<OutputFormat> OutputFormatOf(const std::string& path) {
     const std::string extension = Lower(std::filesystem::path(path).extension().string());
     if (extension == ".m77t") return OutputFormat::Mgd77t;

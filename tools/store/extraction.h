@@ -21,6 +21,9 @@ enum class OutputFormat { Mgd77t, Csv, GeoPackage, GeoJson };
 // The format of an output file by its extension (.m77t, .csv, .gpkg, .geojson or .json).
 std::optional<OutputFormat> OutputFormatOf(const std::string& path);
 std::optional<OutputFormat> OutputFormatNamed(const std::string& name);  // mgd77t, csv, gpkg, geojson
+// The format of a store's records when none is asked for: their source lines where the store keeps
+// them (MGD77T), else CSV.
+OutputFormat OwnFormat(const StoreReader& store);
 // The extension of a survey's file in a folder.
 std::string ExtensionOf(OutputFormat format);
 

@@ -143,8 +143,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<record_store::RecordOutput> VectorOutput(record_store::OutputFormat format, const std::string& path,
-                                                         const std::string& layer, const StoreReader& store) {
+std::unique_ptr<record_store::RecordOutput> RecordOutputFor(record_store::OutputFormat format, const std::string& path,
+                                                            const std::string& layer, const StoreReader& store) {
+    if (format == record_store::OutputFormat::Mgd77t || format == record_store::OutputFormat::Csv)
+        return record_store::TextOutput(format, path, store);
     return std::make_unique<RecordLayer>(format, path, layer, store);
 }
 

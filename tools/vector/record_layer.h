@@ -8,10 +8,11 @@
 
 namespace vector_tools {
 
-// An output whose records go to a new layer `layer` in the file `path` (an existing file is
-// replaced). Throws builder::InputError naming the file when it cannot be written.
-std::unique_ptr<record_store::RecordOutput> VectorOutput(record_store::OutputFormat format, const std::string& path,
-                                                         const std::string& layer,
-                                                         const record_store::StoreReader& store);
+// An output of the records in `format` to the file `path` (an existing file is replaced): MGD77T
+// lines or CSV as text, GeoPackage or GeoJSON as a new point layer `layer`. Throws
+// builder::InputError naming the file when it cannot be written.
+std::unique_ptr<record_store::RecordOutput> RecordOutputFor(record_store::OutputFormat format, const std::string& path,
+                                                            const std::string& layer,
+                                                            const record_store::StoreReader& store);
 
 }  // namespace vector_tools
