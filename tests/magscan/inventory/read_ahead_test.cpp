@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +50,27 @@ TEST(ReadAhead, EveryPieceHoldsTheFilesBytesWhereverTheReaderGoes) {
     }
     EXPECT_EQ(ahead.piece_holding(1037).data, nullptr);
     EXPECT_EQ(ahead.piece_holding(-1).data, nullptr);
+}
+
+TEST(ReadAhead, PiecesComeInTheFilesOrderWhicheverReadEndsFirst) {
+    // Every other piece is slow to read, so the caller, reading the next piece itself rather than
+    // waiting, often has it before the thread has the one before.
+    const std::vector<std::uint8_t> bytes = Pattern(64 * 1000 + 17);
+    const ReadAhead::Reader slow_and_fast = [&bytes](std::int64_t offset, std::uint8_t* destination, std::size_t count) {
+        if (offset / 1000 % 2 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::memcpy(destination, bytes.data() + offset, count);
+        return true;
+    };
+    ReadAhead ahead(slow_and_fast, static_cast<std::int64_t>(bytes.size()), 1000, 4);
+    // Piece after piece, now and then passing one over.
+    for (std::int64_t offset = 0, step = 0; offset < static_cast<std::int64_t>(bytes.size()); ++step) {
+        const ReadAhead::Piece piece = ahead.piece_holding(offset);
+        ASSERT_NE(piece.data, nullptr) << offset;
+        ASSERT_EQ(piece.start, offset / 1000 * 1000);
+        offset = piece.start + piece.length + (step % 7 == 3 ? 1250 : 0);
+        ASSERT_EQ(0, std::memcmp(piece.data, bytes.data() + piece.start, static_cast<std::size_t>(piece.length)))
+            << "piece from " << piece.start;
+    }
 }
 
 TEST(ReadAhead, AFailedReadFailsThatPieceOnlyUntilTheReadingStartsOver) {

@@ -134,3 +134,33 @@ TEST(MeasureTrack, SecondPolygonAndPolygonAcrossTheMeridian) {
     EXPECT_FLOAT_EQ(m.slots[0], 7.0f);
     EXPECT_EQ(m.last_record, 4);
 }
+
+TEST(MeasureTrack, LongRunsOfOneCodeAndStretchSumAsPointByPoint) {
+    // Runs of 1 to 3,000 points with one code and stretch, in and out of the square and across
+    // batches, summed in single precision one point at a time in the order of the track.
+    std::mt19937 random(17);
+    const char* const codes[] = {"022000", "023010", "033333", "020000"};
+    std::vector<Point> track;
+    std::array<float, 6> expected{};
+    int record = 1;
+    for (int run = 0; run < 60; ++run) {
+        const int length = run % 5 == 0 ? 1 + static_cast<int>(random() % 3000) : 1 + static_cast<int>(random() % 40);
+        const char* code = codes[random() % 4];
+        const auto stretch = static_cast<std::int16_t>(random() % 300);
+        const bool in = random() % 4 != 0;
+        for (int i = 0; i < length; ++i, ++record) {
+            const double lat = in ? 15 + (record % 100) / 1000.0 : 25.0;
+            track.push_back({lat, 32.0 + (record % 100) / 1000.0, code, stretch, record});
+            if (!in) continue;
+            const float miles = static_cast<float>(stretch) / 10.0f;
+            expected[0] += miles;
+            for (int j = 1; j < 6; ++j)
+                if (code[j] == '2' || code[j] == '3') expected[j] += miles;
+        }
+    }
+    const std::vector<std::uint8_t> bytes = TrackBytes(track);
+    for (const std::int64_t piece : {std::int64_t{1} << 20, std::int64_t{1000}, std::int64_t{7}}) {
+        const TrackMileage m = Measure(bytes, kSquare, piece);
+        for (int j = 0; j < 6; ++j) EXPECT_EQ(m.slots[j], expected[j]) << "slot " << j << ", pieces of " << piece;
+    }
+}
