@@ -7,6 +7,10 @@ namespace {
 // Surveys that may wait per worker: enough that a worker seldom waits for the walk, few enough
 // that memory does not grow with the inventory.
 constexpr std::size_t kWaitingPerWorker = 8;
+// An idle worker is woken once this many surveys wait to be started, and then matches them all
+// before it sleeps again: a wake-up costs more than matching a short survey on a virtual machine.
+// The walk wakes the workers whatever waits whenever it has to wait for them itself.
+constexpr std::size_t kJobsPerWake = 4;
 
 }  // namespace
 
@@ -64,17 +68,17 @@ void MatchingPool::submit(std::int32_t location, const BlockHead& head, const Co
         SkipFinished();
         return;
     }
-    {
-        const std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    work_.notify_one();
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (idle_workers_ > 0 && unstarted() >= kJobsPerWake) work_.notify_one();
 }
 
 void MatchingPool::run(Worker& worker) {
     std::unique_lock lock(mutex_);
     while (true) {
-        work_.wait(lock, [&] { return stopping_ || started_ < taken_ + jobs_.size(); });
+        ++idle_workers_;
+        work_.wait(lock, [&] { return stopping_ || unstarted() > 0; });
+        --idle_workers_;
         if (stopping_) return;
         Job& job = jobs_[started_ - taken_];
         ++started_;
@@ -85,7 +89,7 @@ void MatchingPool::run(Worker& worker) {
         Match(*worker.matcher, job);
         lock.lock();
         job.done = true;
-        done_.notify_all();
+        if (walk_waits_ && &job == &jobs_.front()) done_.notify_one();
     }
 }
 
@@ -99,7 +103,12 @@ bool MatchingPool::take_front(const Consumer& consume, bool wait) {
     {
         std::unique_lock lock(mutex_);
         if (jobs_.empty()) return false;
-        if (wait) done_.wait(lock, [&] { return jobs_.front().done; });
+        if (wait && !jobs_.front().done) {
+            if (idle_workers_ > 0 && unstarted() > 0) work_.notify_all();
+            walk_waits_ = true;
+            done_.wait(lock, [&] { return jobs_.front().done; });
+            walk_waits_ = false;
+        }
         if (!jobs_.front().done) return false;
         job = std::move(jobs_.front());
         jobs_.pop_front();

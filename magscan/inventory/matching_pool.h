@@ -71,6 +71,7 @@ private:
     // Takes the oldest job, waiting for it; false when there is none.
     bool take_front(const Consumer& consume, bool wait);
     void SkipFinished();  // with the lock held
+    std::size_t unstarted() const { return taken_ + jobs_.size() - started_; }  // with the lock held
 
     SurveyMatcher inline_matcher_;
     std::optional<PolygonScreen> screen_;  // the workers' one screen, when the search has polygons
@@ -83,5 +84,7 @@ private:
     std::deque<Job> jobs_;           // oldest first; a deque keeps them in place as it grows
     std::size_t taken_ = 0;          // jobs taken so far: jobs_[0] is job number taken_
     std::size_t started_ = 0;        // jobs started so far
+    std::size_t idle_workers_ = 0;   // workers waiting for a job
+    bool walk_waits_ = false;        // for the oldest job to be done
     bool stopping_ = false;
 };
