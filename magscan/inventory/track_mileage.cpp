@@ -79,8 +79,19 @@ struct StretchMiles {
     }
 };
 
+// Whether a point's code begins "9999": a cheap first look for the end point, which is seldom true.
+bool MayEndTrack(const std::uint8_t* point) {
+    static constexpr char kNines[4] = {'9', '9', '9', '9'};
+    std::uint32_t head = 0, nines = 0;
+    std::memcpy(&head, point + kPointCodeByte, sizeof head);
+    std::memcpy(&nines, kNines, sizeof nines);
+    return head == nines;
+}
+
 // What one pass over a batch's points finds: how many come before the end point (all of them when
 // it is not among them), the runs of one key they form, and the box their stored coordinates span.
+// Along a ship's track the stretch changes every few points, so a run is counted without a branch
+// on whether the key changed, which the processor could not foresee.
 struct BatchScan {
     std::size_t count = 0;
     std::size_t runs = 0;
@@ -88,18 +99,16 @@ struct BatchScan {
     std::int32_t south = std::numeric_limits<std::int32_t>::max(), north = std::numeric_limits<std::int32_t>::min();
     std::int32_t west = south, east = north;
 
-    // Point n (at `point`) begins a run unless its key is `key`; false when it is the end point,
-    // which ends the batch. The end point's code differs from the point's before it, so only a
-    // change of key can end the track.
+    // Takes the key of the point `count`, or, when it is the end point, ends the batch (false).
     bool take_key(const std::uint8_t* point, std::uint64_t& key, std::uint16_t* run_starts) {
-        const std::uint64_t point_key = KeyOf(point);
-        if (point_key == key) return true;
-        if (EndsTrack(point)) {
+        if (MayEndTrack(point) && EndsTrack(point)) {
             ends = true;
             return false;
         }
+        const std::uint64_t point_key = KeyOf(point);
+        run_starts[runs] = static_cast<std::uint16_t>(count);
+        runs += point_key != key ? 1 : 0;
         key = point_key;
-        run_starts[runs++] = static_cast<std::uint16_t>(count);
         return true;
     }
 };
@@ -123,15 +132,15 @@ BatchScan ScanBatch(const std::uint8_t* batch, std::size_t available, std::uint1
     std::uint64_t key = ~KeyOf(batch);
     while (scan.count < available) {
         const std::uint8_t* point = batch + scan.count * kRecordLength;
-        if (scan.count + 1 < available && KeyOf(point) == key && KeyOf(point + kRecordLength) == key) {
-            take_coordinates(_mm_unpacklo_epi64(coordinates_of(point), coordinates_of(point + kRecordLength)));
-            scan.count += 2;
-            continue;
-        }
         if (!scan.take_key(point, key, run_starts)) break;
-        const __m128i one = coordinates_of(point);
-        take_coordinates(_mm_unpacklo_epi64(one, one));
         ++scan.count;
+        const std::uint8_t* next = point + kRecordLength;
+        if (scan.count == available || !scan.take_key(next, key, run_starts)) {
+            take_coordinates(_mm_unpacklo_epi64(coordinates_of(point), coordinates_of(point)));
+            continue;  // the loop ends there
+        }
+        ++scan.count;
+        take_coordinates(_mm_unpacklo_epi64(coordinates_of(point), coordinates_of(next)));
     }
     alignas(16) std::int32_t lows[4], highs[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
@@ -247,15 +256,27 @@ void TrackMeasure::tally_inside(const std::uint8_t* points, const std::uint16_t*
         result_.first_record = taken_ == 0 ? RecordOf(points) : remembered_;
         first_set_ = true;
     }
-    for (std::size_t r = 0; r < runs; ++r) {
-        const std::uint64_t key = KeyOf(points + run_starts[r] * kRecordLength);
-        if (key != run_key_) {
-            add_run();
-            run_key_ = key;
-        }
-        run_length_ += run_starts[r + 1] - run_starts[r];
-    }
     const std::size_t count = run_starts[runs];
+    if (runs * kShortestCountedRun > count) {
+        // Short runs, as along a ship's track: point by point, all six sums together.
+        add_run();
+        Sums sums(result_.slots);
+        StretchMiles stretch;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* point = points + i * kRecordLength;
+            sums.add(point + kPointCodeByte, stretch.at(point));
+        }
+        result_.slots = sums.slots();
+    } else {
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::uint64_t key = KeyOf(points + run_starts[r] * kRecordLength);
+            if (key != run_key_) {
+                add_run();
+                run_key_ = key;
+            }
+            run_length_ += run_starts[r + 1] - run_starts[r];
+        }
+    }
     result_.last_record = RecordOf(points + (count - 1) * kRecordLength);
     inside_ = true;
     taken_ += static_cast<std::int64_t>(count);
