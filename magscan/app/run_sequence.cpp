@@ -82,6 +82,17 @@ void Select(Run& run, const BlockHead& head, const SurveyMatch& match) {
 // through the pre-filters, and those that pass are matched on a pool of workers while the walk goes
 // on. Their outcomes are taken in walk order. An error of the walk itself comes after those of the
 // surveys before it, as it would on one thread.
+// Whether a survey that passed the pre-filters is matched at once on the walk's thread rather than
+// handed to the pool: on a walk that reads block after block, whose reader then reads ahead on a
+// thread of its own (on two cores this measured faster than the workers each reading in place:
+// every point of the 1.1 GB benchmark inventory in 0.24 s against 0.39 s); and for a block of few
+// records, whose matching costs less than waking a worker for it.
+bool MatchHere(const BlockWalk& walk, std::int32_t location, const BlockHead& head) {
+    constexpr std::int32_t kFewRecords = 1024;
+    const bool few = head.next_location() > location && head.next_location() - location <= kFewRecords;
+    return walk.in_order() || few;
+}
+
 void Walk(Run& run) {
     const Family family = run.ctx.family();
     const PreFilterChain pre_filters(run.criteria, family, run.VoldirFilter);
@@ -124,7 +135,7 @@ void Walk(Run& run) {
             continue;
         }
         // The component index whose rate scales the digital-record estimate is always 1.
-        pool.submit(location, head, codes, 1, mapped && walk.in_order(), !mapped && walk.in_order());
+        pool.submit(location, head, codes, 1, mapped && walk.in_order(), !mapped && MatchHere(walk, location, head));
         // The next block's head is read the way this track is.
         run.inventory.read_in_order(mapped && walk.in_order());
         pool.take_ready(select);

@@ -50,17 +50,14 @@ void MatchingPool::Match(SurveyMatcher& matcher, Job& job) {
 }
 
 void MatchingPool::submit(std::int32_t location, const BlockHead& head, const ComponentCodes& codes,
-                          std::int16_t ratio_slot, bool in_order, bool walk_in_order) {
+                          std::int16_t ratio_slot, bool in_order, bool here) {
     Job job;
     job.outcome.location = location;
     job.outcome.head = head;
     job.codes = codes;
     job.ratio_slot = ratio_slot;
     job.in_order = in_order;
-    // A walk that goes in order is matched on its own thread, through the walk's reader, which
-    // then reads ahead on a thread of its own: on two cores that measured faster than the workers
-    // reading in place (every point of the 1.1 GB benchmark inventory: 0.24 s against 0.39 s).
-    if (workers_.empty() || walk_in_order) {
+    if (workers_.empty() || here) {
         Match(inline_matcher_, job);
         job.done = true;
         const std::lock_guard lock(mutex_);

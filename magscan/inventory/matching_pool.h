@@ -41,10 +41,10 @@ public:
     MatchingPool& operator=(const MatchingPool&) = delete;
 
     // Hands over a survey that passed the pre-filters (SurveyMatcher::match's arguments), whose
-    // track is read in order, through the map, when `in_order`. When `walk_in_order` (the walk
-    // reads block after block and not through the map) it is matched at once on the calling thread.
+    // track is read in order, through the map, when `in_order`. When `here` it is matched at once
+    // on the calling thread, through the walk's reader.
     void submit(std::int32_t location, const BlockHead& head, const ComponentCodes& codes, std::int16_t ratio_slot,
-                bool in_order, bool walk_in_order = false);
+                bool in_order, bool here = false);
     // Hands the outcomes that are ready at the front to `consume`, in walk order; while as many
     // surveys wait as the pool holds, waits for the oldest.
     void take_ready(const Consumer& consume);
