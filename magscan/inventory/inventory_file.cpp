@@ -48,8 +48,12 @@ private:
 };
 
 // A block's records up to its header text take 2,184 bytes; the rest of the window holds the first
-// points of its track, all of a short one.
-constexpr std::size_t kWindowBytes = 8192;
+// points of its track, all of a very short one. A small window keeps the reads of a walk that passes
+// most blocks over small, and a walk through short blocks then reads each track where the window
+// ended, so it is seen to read in order and reads ahead in big pieces. (With 8 KB, a polygon search
+// over the 1.1 GB benchmark inventory took 0.09 s against 0.08 s, and one through 64,000 surveys of
+// 30 to 80 points 0.16 s against 0.09 s, on two cores.)
+constexpr std::size_t kWindowBytes = 2560;
 // Fresh memory costs a page fault per page, so the track buffer stays small and is made only when
 // a search first reads a track.
 constexpr std::size_t kTrackBufferBytes = std::size_t{1} << 18;
