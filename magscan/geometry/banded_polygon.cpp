@@ -34,9 +34,9 @@ constexpr double kCellBytes = 24.0 / 64, kListedBytes = 4, kCrowdedLaneBytes = 2
 // that lists any lanes, one more for a crowded cell and a quarter for each of its lanes) is no
 // more than this beyond the least any layout reaches (absolute, and in proportion): a finer grid
 // that hardly saves a point any work only costs the cache. A layout's memory adds to its cost too:
-// every megabyte weighs as a quarter of a listed cell per point, since a point's cell is the more
+// every megabyte weighs as an eighth of a listed cell per point, since a point's cell is the more
 // often out of the cache.
-constexpr double kBytesPerCost = 4 << 20;
+constexpr double kBytesPerCost = 8 << 20;
 constexpr double kSlack = 0.05, kSlackRatio = 0.1;
 // The share of listed cells from which every point reads its cell's record: below it, a branch
 // on whether the cell lists anything costs less than the record's lanes, measured on the spiky
