@@ -4,6 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <map>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define BANDED_POLYGON_SSE2 1
+#endif
 
 #include "magscan/geometry/point_in_polygon.h"
 
@@ -20,18 +26,25 @@ constexpr std::size_t kMinBands = 64;
 constexpr std::size_t kMaxBands = std::size_t{1} << 14;
 constexpr std::size_t kMaxColumns = 4096;
 // What a cell takes in the least allowance, and what the index takes for each cell, each listed
-// cell, each entry and each band (a band also in the stored-box bands built on the index).
+// cell (its record), each lane of a crowded cell (its list, with the length and the filling) and
+// each band (a band also in the stored-box bands built on the index).
 constexpr double kLeastCellBytes = 8;
-constexpr double kCellBytes = 24.0 / 64, kListedBytes = 4, kEntryBytes = 12, kBandBytes = 128;
-// Of the layouts within the allowance, the smallest one whose cost for a point (its cell's
-// entries, and one for a cell that lists any) is no more than this beyond the least any layout
-// reaches (absolute, and in proportion): a finer grid that hardly saves a point any work only
-// costs the cache. A layout's memory adds to its cost too: every megabyte weighs as a quarter of
-// an entry per point, since a point's cell is the more often out of the cache.
-constexpr double kBytesPerCost = 4 << 20;
-constexpr double kSlack = 0.05, kSlackRatio = 0.25;
+constexpr double kCellBytes = 24.0 / 64, kListedBytes = 4, kCrowdedLaneBytes = 2, kCrowdedCellBytes = 5, kBandBytes = 128;
+// Of the layouts within the allowance, the smallest one whose cost for a point (one for a cell
+// that lists any lanes, one more for a crowded cell and a quarter for each of its lanes) is no
+// more than this beyond the least any layout reaches (absolute, and in proportion): a finer grid
+// that hardly saves a point any work only costs the cache. A layout's memory adds to its cost too:
+// every megabyte weighs as an eighth of a listed cell per point, since a point's cell is the more
+// often out of the cache.
+constexpr double kBytesPerCost = 8 << 20;
+constexpr double kSlack = 0.05, kSlackRatio = 0.1;
+// The share of listed cells from which every point reads its cell's record: below it, a branch
+// on whether the cell lists anything costs less than the record's lanes, measured on the spiky
+// and tangled stars.
+constexpr double kBranchFreeShare = 0.375;
 
 constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
+constexpr std::size_t kMaxIndexedVertices = 32767;
 
 // Single-precision numbers in their order as whole numbers, so that every float between two others
 // can be searched by halving.
@@ -71,6 +84,18 @@ float RoundedUp(double value) {
     return f;
 }
 
+// The set bits of a word, without the instruction the x86-64 baseline lacks (std::popcount calls a
+// library function there).
+inline unsigned CountOnes(std::uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<unsigned>((word * 0x0101010101010101u) >> 56);
+}
+
+// Whether an odd number of the four bits of a lane mask are set.
+inline bool OddLanes(unsigned mask) { return (0x6996u >> (mask & 15u)) & 1u; }
+
 bool AllFinite(const std::vector<Vertex>& vertices) {
     return std::all_of(vertices.begin(), vertices.end(),
                        [](const Vertex& v) { return std::isfinite(v.lat) && std::isfinite(v.lon); });
@@ -89,16 +114,17 @@ struct BandedPolygon::Edge {
 struct BandedPolygon::Entry {
     float lo_lat, hi_lat;
     float west, east;
-    std::uint32_t edge;  // its place in slopes_
+    std::uint32_t edge;  // its place among the counted edges (its lane is the next one)
 };
 
 struct BandedPolygon::Layout {
     std::size_t bands, columns;
-    std::size_t entries;  // expected
+    std::size_t listed;  // cells, expected
 };
 
 BandedPolygon::BandedPolygon(const AreaPolygon& polygon, std::size_t least_cells) : count_(polygon.count()) {
-    if (AllFinite(polygon.vertices)) {
+    // A lane's place takes 16 bits: edges and flip latitudes, one each per vertex at most, and lane 0.
+    if (AllFinite(polygon.vertices) && polygon.vertices.size() <= kMaxIndexedVertices) {
         build(polygon, least_cells);
         return;
     }
@@ -117,8 +143,8 @@ int BandedPolygon::band_of(float Lat) const {
 }
 
 std::size_t BandedPolygon::memory_bytes() const {
-    return sizeof(Cells) * cells_.size() + sizeof(std::uint32_t) * first_near_.size() + sizeof(Near) * near_.size() +
-           sizeof(Band) * bands_.size() + sizeof(Group) * whole_groups_.size() + sizeof(Slope) * slopes_.size();
+    return sizeof(Cells) * cells_.size() + sizeof(std::uint32_t) * records_.size() + sizeof(std::uint16_t) * crowd_.size() +
+           sizeof(Lane) * lanes_.size() + sizeof(Band) * bands_.size() + sizeof(Group) * whole_groups_.size();
 }
 
 int BandedPolygon::cell_entries(float Lat, float Lon) const {
@@ -128,8 +154,9 @@ int BandedPolygon::cell_entries(float Lat, float Lon) const {
     const Cells& cells = cells_[cell / 64];
     const std::uint64_t below = (std::uint64_t{1} << (cell % 64)) - 1;
     if (!((cells.listed >> (cell % 64)) & 1)) return 0;
-    const std::size_t listed = cells.listed_before + static_cast<std::size_t>(std::popcount(cells.listed & below));
-    return static_cast<int>(first_near_[listed + 1] - first_near_[listed]);
+    const std::uint32_t record = records_[cells.listed_before + 1 + CountOnes(cells.listed & below)];
+    if (record & kCrowded) return crowd_[record & ~kCrowded];
+    return ((record & 0xffffu) != 0) + ((record >> 16) != 0);
 }
 
 void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
@@ -157,8 +184,9 @@ void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
         min_lat_ = std::min(min_lat_, edge.lo.lat);
         max_lat_ = std::max(max_lat_, edge.hi.lat);
     }
-    slopes_.reserve(edges.size());
-    for (const Edge& edge : edges) slopes_.push_back({edge.lo.lat, edge.lo.lon, edge.hi.lat, edge.slope});
+    lanes_.reserve(edges.size() + 1);
+    lanes_.push_back({1.0, INFINITY, -INFINITY, 0.0f, 0.0f});
+    for (const Edge& edge : edges) lanes_.push_back({edge.slope, edge.lo.lat, edge.hi.lat, edge.lo.lon, 0.0f});
 
     const std::size_t per_edge = std::max(kLeastBytesPerEdge, kBytesPerEdge * least_cells / kLeastCells);
     const Layout layout = choose_layout(edges, static_cast<std::size_t>(kLeastCellBytes) * least_cells + per_edge * edges.size());
@@ -167,7 +195,8 @@ void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
     std::vector<float> floor, top;
     band_limits(floor, top);
     std::vector<std::vector<Entry>> entries(bands);
-    near_.reserve(layout.entries);
+    records_.reserve(layout.listed + 1);
+    records_.push_back(0);  // two of lane 0
     west_ = INFINITY;
     east_ = -INFINITY;
     for_each_entry(edges, floor, top, [&](std::size_t band, const Entry& entry) {
@@ -177,16 +206,17 @@ void BandedPolygon::build(const AreaPolygon& polygon, std::size_t least_cells) {
     });
     set_columns(layout.columns);
     cells_.assign((bands * static_cast<std::size_t>(columns_) + 63) / 64, Cells{0, 0, 0});
+    std::map<float, std::uint16_t> flip_lanes;
     for (std::size_t band = 0; band < bands; ++band) {
         store_whole(band, entries[band]);
-        store_cells(band, floor[band], top[band], entries[band]);
+        store_cells(band, floor[band], top[band], entries[band], flip_lanes);
     }
-    first_near_.push_back(static_cast<std::uint32_t>(near_.size()));
     std::uint32_t listed = 0;
     for (Cells& cells : cells_) {
         cells.listed_before = listed;
         listed += static_cast<std::uint32_t>(std::popcount(cells.listed));
     }
+    branch_free_ = static_cast<double>(listed) >= kBranchFreeShare * static_cast<double>(bands * static_cast<std::size_t>(columns_));
 }
 
 void BandedPolygon::set_bands(std::size_t bands) {
@@ -242,7 +272,7 @@ BandedPolygon::Layout BandedPolygon::choose_layout(const std::vector<Edge>& edge
         set_bands(bands);
         std::size_t count = 0;
         for (const Edge& edge : edges) count += static_cast<std::size_t>(band_of(edge.hi.lat) - band_of(edge.lo.lat) + 1);
-        if (bands > kMinBands && kEntryBytes * static_cast<double>(count) > static_cast<double>(allowance)) break;
+        if (bands > kMinBands && kCrowdedLaneBytes * static_cast<double>(count) > static_cast<double>(allowance)) break;
         band_limits(floor, top);
         double widths = 0;
         float west = INFINITY, east = -INFINITY;
@@ -256,11 +286,18 @@ BandedPolygon::Layout BandedPolygon::choose_layout(const std::vector<Edge>& edge
             if (columns > 1 && !(width > 0 && std::isfinite(width) && std::isfinite(widths))) break;
             const double entries = static_cast<double>(count) + (columns > 1 ? static_cast<double>(columns) * widths / width : 0.0);
             const double cells = static_cast<double>(bands) * static_cast<double>(columns);
-            // Entries spread at random over the cells leave this many of them unlisted.
-            const double listed = cells * -std::expm1(-entries / cells);
-            const double bytes = kCellBytes * cells + kListedBytes * listed + kEntryBytes * entries + kBandBytes * static_cast<double>(bands);
+            // Entries spread at random over the cells leave this many of them unlisted, and this many
+            // with no more than two, which their records hold.
+            const double per_cell = entries / cells;
+            const double none = std::exp(-per_cell), one = per_cell * none, two = per_cell * one / 2;
+            const double listed = cells * -std::expm1(-per_cell);
+            const double crowded = std::max(0.0, cells * (1 - none - one - two));
+            const double crowded_lanes = std::max(0.0, entries - cells * (one + 2 * two));
+            const double bytes = kCellBytes * cells + kListedBytes * listed + kCrowdedLaneBytes * crowded_lanes +
+                                 kCrowdedCellBytes * crowded + kBandBytes * static_cast<double>(bands);
             if (!candidates.empty() && bytes > static_cast<double>(allowance)) break;
-            candidates.push_back({{bands, columns, static_cast<std::size_t>(entries + listed)}, (entries + listed) / cells + bytes / kBytesPerCost, bytes});
+            const double cost = (2 * listed + crowded + crowded_lanes / kLanes) / cells + bytes / kBytesPerCost;
+            candidates.push_back({{bands, columns, static_cast<std::size_t>(listed)}, cost, bytes});
         }
     }
     double fewest = INFINITY;
@@ -281,6 +318,7 @@ void BandedPolygon::set_columns(std::size_t columns) {
         columns_ = 1;
         column_scale_ = 0.0f;
     }
+    last_column_ = static_cast<float>(columns_ - 1);
 }
 
 // The column of a tested longitude. It never decreases as x grows (each step of the arithmetic
@@ -289,8 +327,7 @@ void BandedPolygon::set_columns(std::size_t columns) {
 int BandedPolygon::column_of(float x) const {
     float at = (x - west_) * column_scale_;
     at = at >= 0.0f ? at : 0.0f;  // also for a NaN
-    const auto last = static_cast<float>(columns_ - 1);
-    return static_cast<int>(at < last ? at : last);
+    return static_cast<int>(at < last_column_ ? at : last_column_);
 }
 
 // Keeps a band's edges in one group when they fit, for the stored-box bands.
@@ -318,7 +355,8 @@ void BandedPolygon::store_whole(std::size_t band, const std::vector<Entry>& entr
 // a vertex inside the band, both west of the cell, cancel there; an end that is left (the edges
 // at a vertex lying partly in the cell, or an edge beside one too flat to count) is listed in the
 // cell as the latitude above which the parity flips.
-void BandedPolygon::store_cells(std::size_t band, float floor, float top, const std::vector<Entry>& entries) {
+void BandedPolygon::store_cells(std::size_t band, float floor, float top, const std::vector<Entry>& entries,
+                                std::map<float, std::uint16_t>& flip_lanes) {
     const auto columns = static_cast<std::size_t>(columns_);
     std::vector<std::uint32_t> order(entries.size());
     std::vector<int> first_column(entries.size()), last_column(entries.size());
@@ -340,6 +378,13 @@ void BandedPolygon::store_cells(std::size_t band, float floor, float top, const 
         }
     };
     std::vector<std::uint32_t> reaching;  // the entries reaching into the column
+    std::vector<std::uint16_t> lanes;
+    // The lane of a flip at a latitude, one for every cell that lists it.
+    auto flip_lane = [&](float lat) {
+        const auto [at, added] = flip_lanes.emplace(lat, static_cast<std::uint16_t>(lanes_.size()));
+        if (added) lanes_.push_back({1.0, lat, INFINITY, -INFINITY, 0.0f});
+        return at->second;
+    };
     std::size_t next = 0;
     for (std::size_t column = 0; column < columns; ++column) {
         const auto c = static_cast<int>(column);
@@ -355,42 +400,87 @@ void BandedPolygon::store_cells(std::size_t band, float floor, float top, const 
         if (odd) cells_[cell / 64].odd |= bit;
         if (flips.empty() && reaching.empty()) continue;
         cells_[cell / 64].listed |= bit;
-        first_near_.push_back(static_cast<std::uint32_t>(near_.size()));
-        for (const float lat : flips) near_.push_back({lat, lat, kFlip});
-        for (const std::uint32_t i : reaching) {
-            const Entry& e = entries[i];
-            const bool spans = e.lo_lat < floor && e.hi_lat >= top;
-            near_.push_back({e.west, e.east, e.edge | (spans ? 0 : kPartEdge)});
-        }
+        lanes.clear();
+        for (const float lat : flips) lanes.push_back(flip_lane(lat));
+        for (const std::uint32_t i : reaching) lanes.push_back(static_cast<std::uint16_t>(entries[i].edge + 1));
+        store_record(lanes);
     }
 }
 
-// Whether an odd number of a listed cell's entries count west of x at Lat: those counted there
-// whose crossings lie wholly west of x, and of those reaching x, the ones whose computed crossing
-// does.
-bool BandedPolygon::near_odd(std::size_t listed, float Lat, float x) const {
-    bool odd = false;
-    const std::size_t first = first_near_[listed], last = first_near_[listed + 1];
-    for (std::size_t k = first; k != last; ++k) {
-        const Near& e = near_[k];
-        if (e.edge >= kPartEdge) {
-            if (e.edge >= kFlip) {
-                odd ^= Lat > e.west;
-                continue;
-            }
-            const Slope& s = slopes_[e.edge - kPartEdge];
-            if (!(s.lo_lat < Lat && Lat <= s.hi_lat)) continue;
-        }
-        const bool past = x > e.east;
-        // Few points lie within an edge's crossings, so only that is branched on.
-        if (!past && x >= e.west) {
-            const Slope& s = slopes_[e.edge & (kPartEdge - 1)];
-            odd ^= CrossingLongitude(s.lo_lat, s.lo_lon, s.slope, Lat) < x;
-        } else {
-            odd ^= past;
+// A listed cell's record, after those of the cells before it.
+void BandedPolygon::store_record(std::vector<std::uint16_t>& lanes) {
+    entries_ += lanes.size();
+    std::sort(lanes.begin(), lanes.end());
+    if (lanes.size() <= 2) {
+        const std::uint32_t low = lanes.back(), high = lanes.size() == 2 ? lanes.front() : 0;
+        if (high < kHighLanes) {
+            records_.push_back(low | high << 16);
+            return;
         }
     }
-    return odd;
+    records_.push_back(kCrowded | static_cast<std::uint32_t>(crowd_.size()));
+    crowd_.push_back(static_cast<std::uint16_t>(lanes.size()));
+    crowd_.insert(crowd_.end(), lanes.begin(), lanes.end());
+    crowd_.resize(crowd_.size() + (kLanes - lanes.size() % kLanes) % kLanes, 0);
+}
+
+// Whether an odd number of a record's two lanes count west of x at Lat: each is counted there and
+// its crossing, computed as the crossing test computes it, lies west of x.
+bool BandedPolygon::pair_odd(std::uint32_t record, float Lat, float x) const {
+    const Lane& a = lanes_[record & 0xffffu];
+    const Lane& b = lanes_[record >> 16];
+#ifdef BANDED_POLYGON_SSE2
+    const __m128 fa = _mm_loadu_ps(&a.lo_lat), fb = _mm_loadu_ps(&b.lo_lat);
+    const __m128 lats = _mm_unpacklo_ps(fa, fb);  // lo_lat of a and b, then their hi_lat
+    const __m128 lons = _mm_unpackhi_ps(fa, fb);
+    const __m128 at = _mm_set1_ps(Lat);
+    const int counted = _mm_movemask_ps(_mm_cmplt_ps(lats, at)) & (_mm_movemask_ps(_mm_cmple_ps(at, lats)) >> 2);
+    const __m128d slopes = _mm_loadh_pd(_mm_load_sd(&a.slope), &b.slope);
+    const __m128d crossings =
+        _mm_add_pd(_mm_cvtps_pd(lons), _mm_div_pd(_mm_sub_pd(_mm_set1_pd(Lat), _mm_cvtps_pd(lats)), slopes));
+    const int west = _mm_movemask_pd(_mm_cmplt_pd(crossings, _mm_set1_pd(x)));
+    return OddLanes(static_cast<unsigned>(counted & west & 3));
+#else
+    auto counts = [&](const Lane& lane) {
+        return lane.lo_lat < Lat && Lat <= lane.hi_lat && CrossingLongitude(lane.lo_lat, lane.lo_lon, lane.slope, Lat) < x;
+    };
+    return counts(a) != counts(b);
+#endif
+}
+
+// The same for a crowded cell's lanes, four at a time.
+bool BandedPolygon::crowd_odd(std::uint32_t record, float Lat, float x) const {
+    const std::uint16_t* list = crowd_.data() + (record & ~kCrowded);
+    const std::uint16_t* const end = list + 1 + (list[0] + kLanes - 1) / kLanes * kLanes;
+    unsigned west = 0;
+#ifdef BANDED_POLYGON_SSE2
+    const __m128 at = _mm_set1_ps(Lat);
+    const __m128d lat = _mm_set1_pd(Lat), tested = _mm_set1_pd(x);
+    for (++list; list != end; list += kLanes) {
+        const Lane& l0 = lanes_[list[0]];
+        const Lane& l1 = lanes_[list[1]];
+        const Lane& l2 = lanes_[list[2]];
+        const Lane& l3 = lanes_[list[3]];
+        __m128 lo = _mm_loadu_ps(&l0.lo_lat), hi = _mm_loadu_ps(&l1.lo_lat), lon = _mm_loadu_ps(&l2.lo_lat),
+               unused = _mm_loadu_ps(&l3.lo_lat);
+        _MM_TRANSPOSE4_PS(lo, hi, lon, unused);
+        const int counted = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(lo, at), _mm_cmple_ps(at, hi)));
+        const __m128d slopes01 = _mm_loadh_pd(_mm_load_sd(&l0.slope), &l1.slope);
+        const __m128d slopes23 = _mm_loadh_pd(_mm_load_sd(&l2.slope), &l3.slope);
+        const __m128d crossings01 = _mm_add_pd(_mm_cvtps_pd(lon), _mm_div_pd(_mm_sub_pd(lat, _mm_cvtps_pd(lo)), slopes01));
+        const __m128d crossings23 = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(lon, lon)),
+                                               _mm_div_pd(_mm_sub_pd(lat, _mm_cvtps_pd(_mm_movehl_ps(lo, lo))), slopes23));
+        const int west01 = _mm_movemask_pd(_mm_cmplt_pd(crossings01, tested));
+        const int west23 = _mm_movemask_pd(_mm_cmplt_pd(crossings23, tested));
+        west ^= static_cast<unsigned>(counted & (west01 | west23 << 2));
+    }
+#else
+    for (++list; list != end; ++list) {
+        const Lane& lane = lanes_[*list];
+        west ^= lane.lo_lat < Lat && Lat <= lane.hi_lat && CrossingLongitude(lane.lo_lat, lane.lo_lon, lane.slope, Lat) < x;
+    }
+#endif
+    return OddLanes(west);
 }
 
 bool BandedPolygon::holds(float Lat, float Lon) const {
@@ -422,11 +512,18 @@ bool BandedPolygon::band_holds(float Lat, float x) const {
     const std::size_t cell = cell_of(Lat, x);
     const Cells& cells = cells_[cell / 64];
     const unsigned bit = cell % 64;
-    bool odd = (cells.odd >> bit) & 1;
-    // Most points lie in a cell that no edge reaches.
-    if ((cells.listed >> bit) & 1) {
-        const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-        odd ^= near_odd(cells.listed_before + static_cast<std::size_t>(std::popcount(cells.listed & below)), Lat, x);
+    const bool odd = (cells.odd >> bit) & 1;
+    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+    std::uint32_t record;
+    if (branch_free_) {
+        // A cell that lists nothing reads record 0, whose lanes count at no latitude.
+        const std::uint64_t listed = 0 - ((cells.listed >> bit) & 1);
+        record = records_[(cells.listed_before + 1 + CountOnes(cells.listed & below)) & listed];
+    } else {
+        // Most points lie in a cell that lists nothing.
+        if (!((cells.listed >> bit) & 1)) return odd;
+        record = records_[cells.listed_before + 1 + CountOnes(cells.listed & below)];
     }
-    return odd;
+    if (record & kCrowded) return odd != crowd_odd(record, Lat, x);
+    return odd != pair_odd(record, Lat, x);
 }

@@ -7,11 +7,16 @@
 // counts at only some of its latitudes; west of a cell, the edges meeting at a vertex inside the
 // band count together as one, so what they add to the cell's parity depends on the latitude only
 // where a chain of them ends inside the band (beside an edge too flat to count), and the cell
-// lists that latitude. The grid's rows and columns are chosen per polygon to leave few edges in
-// each cell within a memory allowance that grows with the number of edges. The answer is exactly
-// that of PointInPolygon for every point: the same edges are skipped as too flat, the same
-// crossings are computed the same way, and every shortcut only decides what that computation would.
+// lists that latitude. A listed cell's record names up to two of these lanes itself, and a
+// crowded cell's lanes lie in a list of their own; the lanes a point meets are tested two or four
+// at a time, each exactly as the crossing test tests an edge, without a branch on any of them, so
+// that a point near an edge costs a few more instructions rather than a mispredicted branch. The
+// grid's rows and columns are chosen per polygon to leave few lanes in each cell within a memory
+// allowance that grows with the number of edges. The answer is exactly that of PointInPolygon for
+// every point: the same edges are skipped as too flat, the same crossings are computed the same
+// way, and every shortcut only decides what that computation would.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "magscan/geometry/area_polygon.h"
@@ -43,7 +48,7 @@ public:
     // The index's size, for the benchmarks and the tests.
     int band_count() const { return static_cast<int>(bands_.size()); }
     int column_count() const { return columns_; }
-    int entry_count() const { return static_cast<int>(near_.size()); }
+    int entry_count() const { return static_cast<int>(entries_); }
     // The bytes the index takes.
     std::size_t memory_bytes() const;
     // The entries listed in the cell of a point (none outside the envelope).
@@ -73,25 +78,25 @@ private:
     };
     // Sixty-four cells of the grid (band by band, column by column): for each, whether an odd
     // number of the band's edges lie wholly west of it at every latitude of the band, and whether
-    // it lists entries in near_; the listed cells before them, so that the many cells that list
-    // none take no more room than these bits, and most points read nothing else.
+    // it has a record in records_; the listed cells before them, so that the many cells that list
+    // nothing take no more room than these bits.
     struct Cells {
         std::uint64_t odd, listed;
         std::uint32_t listed_before;
     };
-    // An entry of a cell: an edge whose crossings over the band lie in west..east, counted at every
-    // latitude of the band, or (kPartEdge) only at those of its own; or (kFlip) a latitude, in
-    // west, above which the parity of the edges west of the cell flips.
-    struct Near {
-        float west, east;
-        std::uint32_t edge;  // its place in slopes_, and the kind
-    };
-    static constexpr std::uint32_t kPartEdge = 1u << 30, kFlip = 1u << 31;
-    // What computing an edge's crossing needs.
-    struct Slope {
-        float lo_lat, lo_lon, hi_lat;
+    // A crossing a cell may count: an edge, counted at Lat in (lo_lat, hi_lat] where its computed
+    // crossing lies west of the point; or a latitude (lo_lat), above which the parity of the edges
+    // west of the cell flips, kept as a crossing at minus infinity from there up. The first lane
+    // counts at no latitude. Every lane is tested the same way, without a branch.
+    struct Lane {
         double slope;  // infinite for an edge along a meridian, whose crossing is then its longitude
+        float lo_lat, hi_lat, lo_lon, unused;
     };
+    // A listed cell's record: the places in lanes_ of up to two lanes (the larger in the low half,
+    // lane 0 where there is none), or kCrowded and the place in crowd_ of a longer list: its
+    // length, then its lanes, filled up with lane 0 to a multiple of four.
+    static constexpr std::uint32_t kCrowded = 1u << 31;
+    static constexpr std::uint32_t kHighLanes = 1u << 15;  // lanes the high half can hold
 
     struct Edge;
     struct Entry;
@@ -105,10 +110,13 @@ private:
     Layout choose_layout(const std::vector<Edge>& edges, std::size_t allowance);
     void set_columns(std::size_t columns);
     void store_whole(std::size_t band, const std::vector<Entry>& entries);
-    void store_cells(std::size_t band, float floor, float top, const std::vector<Entry>& entries);
+    void store_cells(std::size_t band, float floor, float top, const std::vector<Entry>& entries,
+                     std::map<float, std::uint16_t>& flip_lanes);
+    void store_record(std::vector<std::uint16_t>& lanes);
     int column_of(float x) const;
     std::size_t cell_of(float Lat, float x) const;
-    bool near_odd(std::size_t listed, float Lat, float x) const;
+    bool pair_odd(std::uint32_t record, float Lat, float x) const;
+    bool crowd_odd(std::uint32_t record, float Lat, float x) const;
     bool band_holds(float Lat, float x) const;
 
     std::int16_t count_ = 0;
@@ -122,11 +130,16 @@ private:
     // Columns of equal width from west_ to east_ (one when the envelope has no width).
     int columns_ = 1;
     float column_scale_ = 0.0f;
+    float last_column_ = 0.0f;
+    // Whether so many cells list lanes that every point tests its cell's record: for points spread
+    // evenly, a branch on whether the cell lists any would be mispredicted too often.
+    bool branch_free_ = false;
     std::vector<Cells> cells_;
-    std::vector<std::uint32_t> first_near_;  // of each listed cell in turn, and where the last one's end
-    std::vector<Near> near_;
+    std::vector<std::uint32_t> records_;  // record 0 for every cell that lists nothing, then one per listed cell
+    std::vector<std::uint16_t> crowd_;
+    std::vector<Lane> lanes_;  // lane 0, then one per counted edge, then the latitudes of flips
+    std::size_t entries_ = 0;  // lanes listed over all cells
     std::vector<Group> whole_groups_;
-    std::vector<Slope> slopes_;  // one per counted edge
     // Vertices that are not all finite numbers are tested by PointInPolygon itself.
     std::vector<Vertex> unindexed_;
 };
