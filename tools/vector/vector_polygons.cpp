@@ -107,6 +107,18 @@ OGRPolygon PolygonOf(const Ring& ring) {
     return polygon;
 }
 
+// No place on Earth lies this far from the origin of a coordinate system in metres, feet or degrees;
+// the reprojection library takes hours over coordinates of 1e40 and more.
+constexpr double kFarthestCoordinate = 1e9;
+
+bool WithinReach(const OGRGeometry& geometry) {
+    OGREnvelope box;
+    geometry.getEnvelope(&box);
+    for (const double value : {box.MinX, box.MaxX, box.MinY, box.MaxY})
+        if (!(std::fabs(value) <= kFarthestCoordinate)) return false;
+    return true;
+}
+
 class LayerReader {
 public:
     LayerReader(OGRLayer& layer, const ReadOptions& options, std::ostream& notes, std::vector<SourceRing>& rings)
@@ -133,10 +145,16 @@ public:
             if (others > 0)
                 notes_ << "layer " << name() << ", feature " << feature->GetFID() << ": " << others
                        << " geometries that are no polygons left out\n";
-            for (auto& part : parts)
-                if (transform_ && part->transform(transform_.get()) != OGRERR_NONE)
-                    throw InputError("layer " + name() + ", feature " + std::to_string(feature->GetFID()) +
-                                     ": cannot reproject to WGS84" + LastGdalError());
+            const std::string where = "layer " + name() + ", feature " + std::to_string(feature->GetFID());
+            for (auto& part : parts) {
+                if (!transform_) continue;
+                if (!WithinReach(*part))
+                    throw InputError(where + ": coordinates beyond any place on Earth (above " +
+                                     std::to_string(static_cast<long long>(kFarthestCoordinate)) +
+                                     " in the layer's units), not reprojected");
+                if (part->transform(transform_.get()) != OGRERR_NONE)
+                    throw InputError(where + ": cannot reproject to WGS84" + LastGdalError());
+            }
             for (auto& part : JoinedAtMeridian(std::move(parts))) take(*part, feature->GetFID());
         }
     }

@@ -185,6 +185,16 @@ TEST_F(CriteriaFromVector, WebMercatorIsReprojected) {
     folder.write("mercator.geojson", Collection({Feature(R"({"type":"Polygon","coordinates":[)" + Ring(projected) + "]}")},
                                                 "urn:ogc:def:crs:EPSG::3857"));
     ExpectPolygons(RoundTrip("mercator.geojson"), {{kNorthSea, false}});
+
+    // Coordinates no place on Earth has are refused before the reprojection, which would take
+    // hours over them.
+    folder.write("far.geojson",
+                 Collection({Feature(R"({"type":"Polygon","coordinates":[[[5,0],[100000,0],[1e46,100000],[0,0]]]})")},
+                            "urn:ogc:def:crs:EPSG::3857"));
+    const auto far = e2e::Run(folder, "criteria_from_vector", {"far.geojson"});
+    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.errors, "criteria_from_vector: layer far, feature 0: coordinates beyond any place on Earth (above "
+                          "1000000000 in the layer's units), not reprojected\n");
 }
 
 TEST_F(CriteriaFromVector, TooManyVerticesAreSimplifiedWithinAShownTolerance) {
