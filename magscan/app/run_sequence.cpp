@@ -78,10 +78,6 @@ void Select(Run& run, const BlockHead& head, const SurveyMatch& match) {
     run.summary.account(head.keld, head.survey_id, match.values);
 }
 
-// The walk follows a previous search's results, an area file or the block chain; each block goes
-// through the pre-filters, and those that pass are matched on a pool of workers while the walk goes
-// on. Their outcomes are taken in walk order. An error of the walk itself comes after those of the
-// surveys before it, as it would on one thread.
 // Whether a survey that passed the pre-filters is matched at once on the walk's thread rather than
 // handed to the pool: on a walk that reads block after block, whose reader then reads ahead on a
 // thread of its own (on two cores this measured faster than the workers each reading in place:
@@ -93,6 +89,10 @@ bool MatchHere(const BlockWalk& walk, std::int32_t location, const BlockHead& he
     return walk.in_order() || few;
 }
 
+// The walk follows a previous search's results, an area file or the block chain; each block goes
+// through the pre-filters, and those that pass are matched on a pool of workers while the walk goes
+// on. Their outcomes are taken in walk order. An error of the walk itself comes after those of the
+// surveys before it, as it would on one thread.
 void Walk(Run& run) {
     const Family family = run.ctx.family();
     const PreFilterChain pre_filters(run.criteria, family, run.VoldirFilter);

@@ -147,14 +147,19 @@ std::size_t BandedPolygon::memory_bytes() const {
            sizeof(Lane) * lanes_.size() + sizeof(Band) * bands_.size() + sizeof(Group) * whole_groups_.size();
 }
 
+// Record 0 is that of every cell that lists nothing; the listed cells' records follow in turn.
+inline std::size_t BandedPolygon::RecordPlace(const Cells& cells, unsigned bit) {
+    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+    return cells.listed_before + 1 + CountOnes(cells.listed & below);
+}
+
 int BandedPolygon::cell_entries(float Lat, float Lon) const {
     if (!indexed() || !(Lat > min_lat_ && Lat <= max_lat_)) return 0;
     const float x = TestedLongitude(count_, Lon);
     const std::size_t cell = cell_of(Lat, x);
     const Cells& cells = cells_[cell / 64];
-    const std::uint64_t below = (std::uint64_t{1} << (cell % 64)) - 1;
     if (!((cells.listed >> (cell % 64)) & 1)) return 0;
-    const std::uint32_t record = records_[cells.listed_before + 1 + CountOnes(cells.listed & below)];
+    const std::uint32_t record = records_[RecordPlace(cells, cell % 64)];
     if (record & kCrowded) return crowd_[record & ~kCrowded];
     return ((record & 0xffffu) != 0) + ((record >> 16) != 0);
 }
@@ -513,16 +518,15 @@ bool BandedPolygon::band_holds(float Lat, float x) const {
     const Cells& cells = cells_[cell / 64];
     const unsigned bit = cell % 64;
     const bool odd = (cells.odd >> bit) & 1;
-    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
     std::uint32_t record;
     if (branch_free_) {
         // A cell that lists nothing reads record 0, whose lanes count at no latitude.
         const std::uint64_t listed = 0 - ((cells.listed >> bit) & 1);
-        record = records_[(cells.listed_before + 1 + CountOnes(cells.listed & below)) & listed];
+        record = records_[RecordPlace(cells, bit) & listed];
     } else {
         // Most points lie in a cell that lists nothing.
         if (!((cells.listed >> bit) & 1)) return odd;
-        record = records_[cells.listed_before + 1 + CountOnes(cells.listed & below)];
+        record = records_[RecordPlace(cells, bit)];
     }
     if (record & kCrowded) return odd != crowd_odd(record, Lat, x);
     return odd != pair_odd(record, Lat, x);

@@ -84,6 +84,8 @@ private:
         std::uint64_t odd, listed;
         std::uint32_t listed_before;
     };
+    // The place in records_ of the cell at `bit` of these, when it is listed.
+    static std::size_t RecordPlace(const Cells& cells, unsigned bit);
     // A crossing a cell may count: an edge, counted at Lat in (lo_lat, hi_lat] where its computed
     // crossing lies west of the point; or a latitude (lo_lat), above which the parity of the edges
     // west of the cell flips, kept as a crossing at minus infinity from there up. The first lane
