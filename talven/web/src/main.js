@@ -290,8 +290,10 @@ async function show(key) {
   $('results').hidden = false;
   showExtraction(search);
   const tracks = await api(`/api/searches/${key}/tracks`);
-  if (!tracks.ok) return;
+  if (!tracks.ok || key !== current) return;
   const collection = await tracks.json();
+  // A search opened or run meanwhile owns the map now; these tracks are an earlier one's.
+  if (key !== current) return;
   trackSource.clear();
   const features = new GeoJSON().readFeatures(collection, { featureProjection: 'EPSG:3857' });
   acrossDateLine(features);
@@ -476,12 +478,15 @@ async function loadHistory() {
 }
 async function reopen(key) {
   const search = await (await api(`/api/searches/${key}`)).json();
+  if (key !== current) return;
   const r = search.request || {};
   $('title').value = r.title || '';
   if (r.database) $('database').value = r.database;
   $('window').textContent = '';
   const text = await api(`/api/searches/${key}/files/window.txt`);
-  if (text.ok) $('window').textContent = await text.text();
+  const windowText = text.ok ? await text.text() : '';
+  if (key !== current) return;
+  $('window').textContent = windowText;
   show(key);
 }
 
