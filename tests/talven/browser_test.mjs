@@ -3,7 +3,8 @@
 // across the 180-degree meridian with the mouse, set a year range, run, wait for the finish
 // message, check the project table against the concise list the search wrote and the map's
 // tracks against the surveys, download the GeoPackage and open it with ogrinfo, then reopen the
-// search from the history, choose it for narrowing and delete it. Then, with the shipped cruises
+// search from the history (its track list answered only after the next search is run), choose it
+// for narrowing and delete it. Then, with the shipped cruises
 // imported beside it (when CRUISE_FOLDER holds them), a search of their data base by typed
 // coordinates whose records are extracted as MGD77T with the page's button and downloaded, to be
 // the same bytes as extract_data writes from the same results. A screenshot of each step up to the
@@ -28,6 +29,11 @@ const fail = (message) => { throw new Error(message); };
 const check = (condition, message) => { if (!condition) fail(message); };
 let server = null;
 let browser = null;
+// The track list of this search is answered only when releaseLateAnswers() is called, as a slow
+// server would answer it: the page must not draw it over a search shown since.
+let lateTracksOf = null;
+const lateAnswers = [];
+const releaseLateAnswers = () => { lateTracksOf = null; for (const answer of lateAnswers.splice(0)) answer(); };
 
 function startServer() {
   mkdirSync(path.join(folder, 'inv'));
@@ -72,9 +78,13 @@ async function main() {
   await page.setViewport({ width: 1400, height: 1000 });
   const blocked = [];
   await page.setRequestInterception(true);
-  page.on('request', (request) => {
+  page.on('request', async (request) => {
     const url = new URL(request.url());
-    if (url.protocol === 'data:' || url.protocol === 'blob:' || url.hostname === '127.0.0.1') request.continue();
+    if (url.pathname === `/api/searches/${lateTracksOf}/tracks`) {
+      const answer = await fetch(url);
+      const body = Buffer.from(await answer.arrayBuffer());
+      lateAnswers.push(() => request.respond({ status: answer.status, contentType: answer.headers.get('content-type'), body }));
+    } else if (url.protocol === 'data:' || url.protocol === 'blob:' || url.hostname === '127.0.0.1') request.continue();
     else { blocked.push(request.url()); request.abort(); }
   });
   const pageErrors = [];
@@ -179,6 +189,7 @@ async function main() {
   // 9. Reopen it from the history, choose it for narrowing, then delete it (the page asks first;
   // the test's dialog handler says yes): its files are gone.
   await page.evaluate(() => { document.querySelector('#finish').textContent = ''; });
+  lateTracksOf = key;
   await page.click(`[data-open="${key}"]`);
   await page.waitForFunction(() => document.querySelector('#finish').textContent.startsWith('END'));
   await page.click(`[data-subset="${key}"]`);
@@ -193,7 +204,10 @@ async function main() {
 
   // 10. The records of a search of the imported cruises, extracted on the server and downloaded.
   if (withCruises) await extractRecords(page, downloads);
-  else console.log(`no cruises in ${cruises}: the extraction is not tried`);
+  else {
+    releaseLateAnswers();
+    console.log(`no cruises in ${cruises}: the extraction is not tried`);
+  }
 
   check(blocked.length === 0, `requests beyond the loopback address: ${blocked}`);
   check(pageErrors.length === 0, `errors on the page: ${pageErrors}`);
@@ -210,6 +224,7 @@ async function extractRecords(page, downloads) {
   await page.type('#title', 'Cruise records');
   await page.evaluate(() => { document.querySelector('#finish').textContent = ''; delete document.body.dataset.tracks; });
   await page.click('#run');
+  releaseLateAnswers();
   await page.waitForFunction(() => document.body.dataset.tracks !== undefined, { timeout: 60000 });
   const key = (await page.$eval('#run-status', (e) => e.textContent)).match(/Search ([A-Z0-9]{8})/)[1];
   check(!(await page.$eval('#extract', (b) => b.disabled)), 'the extraction button is disabled for a data base with a store');
