@@ -60,10 +60,39 @@ float FromOrderKey(std::int64_t key) {
 }
 
 // The smallest float in [low, high] at which `reached` holds, where `reached` never goes from true
-// back to false and holds at `high`.
+// back to false and holds at `high`. It is searched outwards from a guess, then by halving: a few
+// tests where the guess is close, as it is for the floor of a band, against some thirty for
+// halving all floats from the start.
 template <typename Predicate>
-float FirstFloat(float low, float high, Predicate reached) {
-    std::int64_t lo = OrderKey(low), hi = OrderKey(high);
+float FirstFloatNear(float low, float high, float guess, Predicate reached) {
+    const std::int64_t least = OrderKey(low), most = OrderKey(high);
+    const std::int64_t start = std::clamp(OrderKey(guess), least, most);
+    std::int64_t lo = least, hi = most;
+    std::int64_t step = 1;
+    if (start == most || reached(FromOrderKey(start))) {
+        hi = start;
+        while (hi > least) {
+            const std::int64_t probe = std::max(least, hi - step);
+            if (!reached(FromOrderKey(probe))) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+            step *= 2;
+        }
+        if (hi == least) return FromOrderKey(least);
+    } else {
+        lo = start + 1;
+        while (lo < most) {
+            const std::int64_t probe = std::min(most, lo + step);
+            if (probe == most || reached(FromOrderKey(probe))) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+            step *= 2;
+        }
+    }
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
         if (reached(FromOrderKey(mid))) hi = mid;
@@ -72,15 +101,20 @@ float FirstFloat(float low, float high, Predicate reached) {
     return FromOrderKey(lo);
 }
 
+// The next float below or above a number (std::nextafter towards an infinity, without the call
+// into the maths library, which weighed on building a polygon's index).
+float FloatBelow(float value) { return FromOrderKey(OrderKey(value) - 1); }
+float FloatAbove(float value) { return FromOrderKey(OrderKey(value) + 1); }
+
 float RoundedDown(double value) {
     float f = static_cast<float>(value);
-    if (static_cast<double>(f) > value) f = std::nextafter(f, -INFINITY);
+    if (static_cast<double>(f) > value) f = FloatBelow(f);
     return f;
 }
 
 float RoundedUp(double value) {
     float f = static_cast<float>(value);
-    if (static_cast<double>(f) < value) f = std::nextafter(f, INFINITY);
+    if (static_cast<double>(f) < value) f = FloatAbove(f);
     return f;
 }
 
@@ -238,9 +272,11 @@ void BandedPolygon::band_limits(std::vector<float>& floor, std::vector<float>& t
     const auto bands = static_cast<std::size_t>(band_count());
     floor.assign(bands, min_lat_);
     top.assign(bands, max_lat_);
-    for (std::size_t band = 1; band < bands; ++band)
-        floor[band] = FirstFloat(min_lat_, max_lat_, [&](float lat) { return band_of(lat) >= static_cast<int>(band); });
-    for (std::size_t band = 0; band + 1 < bands; ++band) top[band] = std::nextafter(floor[band + 1], -INFINITY);
+    for (std::size_t band = 1; band < bands; ++band) {
+        const float guess = band_base_ + static_cast<float>(band) / band_scale_;
+        floor[band] = FirstFloatNear(min_lat_, max_lat_, guess, [&](float lat) { return band_of(lat) >= static_cast<int>(band); });
+    }
+    for (std::size_t band = 0; band + 1 < bands; ++band) top[band] = FloatBelow(floor[band + 1]);
 }
 
 // Each edge in each band it lies in, with the longitudes its crossings can take there. Its computed
