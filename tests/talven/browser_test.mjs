@@ -30,10 +30,18 @@ const check = (condition, message) => { if (!condition) fail(message); };
 let server = null;
 let browser = null;
 // The track list of this search is answered only when releaseLateAnswers() is called, as a slow
-// server would answer it: the page must not draw it over a search shown since.
+// server would answer it, and the next search is started only after that answer: the page must
+// not draw it once Run is pressed.
 let lateTracksOf = null;
+let holdNextRun = false;
 const lateAnswers = [];
-const releaseLateAnswers = () => { lateTracksOf = null; for (const answer of lateAnswers.splice(0)) answer(); };
+let release = null;
+const released = new Promise((resolve) => { release = resolve; });
+async function releaseLateAnswers() {
+  lateTracksOf = null;
+  release();
+  await Promise.all(lateAnswers);
+}
 
 function startServer() {
   mkdirSync(path.join(folder, 'inv'));
@@ -80,10 +88,19 @@ async function main() {
   await page.setRequestInterception(true);
   page.on('request', async (request) => {
     const url = new URL(request.url());
-    if (url.pathname === `/api/searches/${lateTracksOf}/tracks`) {
-      const answer = await fetch(url);
-      const body = Buffer.from(await answer.arrayBuffer());
-      lateAnswers.push(() => request.respond({ status: answer.status, contentType: answer.headers.get('content-type'), body }));
+    if (holdNextRun && request.method() === 'POST' && url.pathname === '/api/searches') {
+      holdNextRun = false;
+      await released;
+      await Promise.all(lateAnswers);
+      await new Promise((r) => setTimeout(r, 200));
+      request.continue();
+    } else if (url.pathname === `/api/searches/${lateTracksOf}/tracks`) {
+      lateAnswers.push((async () => {
+        const answer = await fetch(url);
+        const body = Buffer.from(await answer.arrayBuffer());
+        await released;
+        await request.respond({ status: answer.status, contentType: answer.headers.get('content-type'), body });
+      })());
     } else if (url.protocol === 'data:' || url.protocol === 'blob:' || url.hostname === '127.0.0.1') request.continue();
     else { blocked.push(request.url()); request.abort(); }
   });
@@ -190,6 +207,7 @@ async function main() {
   // the test's dialog handler says yes): its files are gone.
   await page.evaluate(() => { document.querySelector('#finish').textContent = ''; });
   lateTracksOf = key;
+  holdNextRun = true;
   await page.click(`[data-open="${key}"]`);
   await page.waitForFunction(() => document.querySelector('#finish').textContent.startsWith('END'));
   await page.click(`[data-subset="${key}"]`);
@@ -205,7 +223,7 @@ async function main() {
   // 10. The records of a search of the imported cruises, extracted on the server and downloaded.
   if (withCruises) await extractRecords(page, downloads);
   else {
-    releaseLateAnswers();
+    await releaseLateAnswers();
     console.log(`no cruises in ${cruises}: the extraction is not tried`);
   }
 
@@ -224,7 +242,7 @@ async function extractRecords(page, downloads) {
   await page.type('#title', 'Cruise records');
   await page.evaluate(() => { document.querySelector('#finish').textContent = ''; delete document.body.dataset.tracks; });
   await page.click('#run');
-  releaseLateAnswers();
+  await releaseLateAnswers();
   await page.waitForFunction(() => document.body.dataset.tracks !== undefined, { timeout: 60000 });
   const key = (await page.$eval('#run-status', (e) => e.textContent)).match(/Search ([A-Z0-9]{8})/)[1];
   check(!(await page.$eval('#extract', (b) => b.disabled)), 'the extraction button is disabled for a data base with a store');

@@ -244,9 +244,16 @@ $('search-form').onsubmit = async (event) => {
   clearErrors();
   const { body, errors } = request();
   if (errors.length) { for (const [field, message] of errors) setError(field, message); return; }
+  // The search shown gives way as soon as Run is pressed: its answers still on their way are dropped.
+  const shown = current;
+  current = null;
   const reply = await api('/api/searches', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
   const answer = await reply.json();
-  if (!reply.ok) { for (const e of answer.errors) setError(e.field, e.message); return; }
+  if (!reply.ok) {
+    if (current === null) current = shown;
+    for (const e of answer.errors) setError(e.field, e.message);
+    return;
+  }
   follow(answer.key);
 };
 
