@@ -101,7 +101,8 @@ void Walk(Run& run) {
         list.emplace(run.SubsetList, ListedLocation::InSurveyLine);
     else if (run.area_list_in_use)
         list.emplace(run.AreaLocationList, ListedLocation::InLocationLine);
-    BlockWalk walk(run.inventory, run.header, list ? &*list : nullptr);
+    BlockWalk walk(run.inventory, run.header, list ? &*list : nullptr,
+                   pre_filters.reads_header_text() ? HeaderTextUse::Read : HeaderTextUse::Checked);
     MatchingPool pool(run.criteria, family, run.AreasRun, run.inventory, platform::WorkerThreads());
     const bool mapped = platform::MappedReads();
     const MatchingPool::Consumer select = [&](const MatchingPool::Outcome& outcome) {

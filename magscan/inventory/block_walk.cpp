@@ -9,7 +9,8 @@ bool BlockWalk::next(std::int32_t& location, BlockHead& head, HeaderText& text) 
     location = list_ ? list_->next().value_or(loceof_) : next_;
     if (location == loceof_) return false;
     head = inventory_.read_block_head(location);
-    inventory_.read_header_text(location, text);
+    if (text_use_ == HeaderTextUse::Read) inventory_.read_header_text(location, text);
+    else inventory_.check_header_text(location);
     // The location lists are finite files and end by themselves; a chain may go round for ever.
     if (loop_guard_.seen_before(location))
         throw SearchError("ERROR, the block chain of " + inventory_.path() + " loops at location " +
@@ -22,7 +23,10 @@ bool BlockWalk::next(std::int32_t& location, BlockHead& head, HeaderText& text) 
     return true;
 }
 
-void BlockWalk::track_read(bool read) { in_a_row_ = read && follows_ ? in_a_row_ + 1 : 0; }
+void BlockWalk::track_read(bool read) {
+    in_a_row_ = read && follows_ ? in_a_row_ + 1 : 0;
+    inventory_.read_heads_alone(!read && text_use_ == HeaderTextUse::Checked);
+}
 
 void BlockWalk::skip_ahead() {
     if (!list_) next_ = skip_link_;

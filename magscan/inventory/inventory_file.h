@@ -5,7 +5,7 @@
 //
 // Reads go through buffers allocated once per open, so memory does not grow with the file and
 // nothing a walk passes over is read: a small window that takes a block's head, body, squares and
-// header text in one read, and a track buffer that a survey's track streams through. A reader
+// header text in one read (or the records before the header text alone), and a track buffer that a survey's track streams through. A reader
 // whose track reads follow each other in the file streams them through a fixed ring of large
 // pieces read ahead on a second thread (ReadAhead), so that reading and matching overlap.
 // Readers made by sibling() share the file, each with buffers of its own, so that surveys can be
@@ -47,6 +47,9 @@ public:
     InventoryHeader read_header();
     BlockHead read_block_head(std::int32_t location);
     void read_header_text(std::int32_t location, HeaderText& text);
+    // The same SearchError as read_header_text where the block's header text would lie beyond the
+    // end of the file, without reading it.
+    void check_header_text(std::int32_t location);
     // First and last year of the block (record L+3).
     void read_years(std::int32_t location, std::int16_t& first_year, std::int16_t& last_year);
     // The block's 10-degree square codes: record L+5 ("aro", 70 codes) or L+8 ("trk", 30 codes).
@@ -73,6 +76,10 @@ public:
     // the file could be mapped, and the map is told to read ahead.
     void read_in_order(bool in_order);
     bool reads_mapped() const { return mapped_; }
+    // Whether a block's head is read on its own, up to its header text, rather than with the
+    // header text and the first points of its track: for a walk that passes blocks over, which
+    // reads heads only.
+    void read_heads_alone(bool alone) { heads_alone_ = alone; }
     // Gives back the mapped pages before the block at `location`, which the walk has passed.
     void release_before(std::int32_t location);
 
@@ -85,6 +92,9 @@ private:
     const std::uint8_t* block_bytes(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
                                     std::int64_t count);
     const std::uint8_t* checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count);
+    // The first byte of those bytes, or a SearchError where they do not lie in the file.
+    std::int64_t checked_place(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
+                               std::int64_t count) const;
     void start(std::int64_t size);
     [[noreturn]] void fail_no_block(std::int32_t location) const;
     [[noreturn]] void fail_beyond_end(std::int32_t location) const;
@@ -122,6 +132,7 @@ private:
     std::unique_ptr<ReadAhead> ahead_;
     ReadAhead::Piece piece_;  // the piece last taken
     bool reads_ahead_ = true;
+    bool heads_alone_ = false;
     std::int64_t read_end_ = -1;  // where the last read from the source ended
     int in_order_ = 0;            // reads in a row that began where the one before ended
 };

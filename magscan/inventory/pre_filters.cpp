@@ -50,6 +50,10 @@ SurveyVerdict PreFilterChain::squares(InventoryFile& inventory, std::int32_t loc
     return SquareTest(squares, squares.capacity, criteria_.SquareCodes);
 }
 
+bool PreFilterChain::reads_header_text() const {
+    return Active(criteria_.ProjectWordFlag) || Active(criteria_.PlatformWordFlag);
+}
+
 // The chain in its fixed order; the first rejection ends it. The tests that decide by a verdict
 // set the chain's verdict, which the data-kind test reads.
 SurveyVerdict PreFilterChain::apply(InventoryFile& inventory, std::int32_t location, const BlockHead& head,

@@ -30,6 +30,10 @@ public:
     PreFilterChain(const CriteriaSet& criteria, Family family, std::string VoldirFilter)
         : criteria_(criteria), family_(family), voldir_filter_(std::move(VoldirFilter)) {}
 
+    // Whether the chain tests words of the header text; a walk that feeds it need not read the
+    // text otherwise.
+    bool reads_header_text() const;
+
     // The chain for the block at `location`, whose head and header text the walk has read; the
     // years and squares are read from `inventory` when their criteria are present. Pass (go on to
     // the matching), Reject, SkipSource or SkipProject (reject and continue at the SkipLink),

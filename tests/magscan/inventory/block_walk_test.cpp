@@ -43,15 +43,17 @@ struct MemoryInventory {
 };
 
 // The KELD numbers a walk visits; `skip` names the blocks after which it takes the SkipLink.
-std::vector<std::string> Visited(InventoryFile& inventory, LocationList* list, const std::vector<std::string>& skip = {}) {
+std::vector<std::string> Visited(InventoryFile& inventory, LocationList* list, const std::vector<std::string>& skip = {},
+                                 HeaderTextUse text_use = HeaderTextUse::Read) {
     const InventoryHeader header = inventory.read_header();
-    BlockWalk walk(inventory, header, list);
+    BlockWalk walk(inventory, header, list, text_use);
     std::vector<std::string> visited;
     std::int32_t location = 0;
     BlockHead head;
     HeaderText text;
     while (walk.next(location, head, text) && visited.size() < 20) {
         visited.push_back(head.keld);
+        walk.track_read(false);
         if (std::find(skip.begin(), skip.end(), head.keld) != skip.end()) walk.skip_ahead();
     }
     return visited;
@@ -68,6 +70,9 @@ TEST(BlockWalk, FollowsTheChainAndItsSkipLinks) {
                                         "CC000001"}));
     // A skip goes to the first block of another four-character project.
     EXPECT_EQ(Visited(inventory, nullptr, {"AA000001", "BB010001"}),
+              (std::vector<std::string>{"AA000001", "BB010001", "BB020001", "CC000001"}));
+    // A walk that only checks the header texts, and so reads heads alone, goes the same way.
+    EXPECT_EQ(Visited(inventory, nullptr, {"AA000001", "BB010001"}, HeaderTextUse::Checked),
               (std::vector<std::string>{"AA000001", "BB010001", "BB020001", "CC000001"}));
 }
 

@@ -86,82 +86,88 @@ std::int32_t LocationOf(const Built& built, const std::string& keld) {
     return -1;
 }
 
+// Read with a window that takes a block's head, header text and first points at once, and with
+// heads read alone.
 TEST(InventoryFile, AroBlockReadsBackEveryField) {
-    TempFolder folder;
-    const Built built = Build(folder, kAroInput, "aro001");
-    Reader reader;
-    ASSERT_TRUE(reader.file.open(built.files.inventory, 24));
-    EXPECT_EQ(reader.file.record_count(), 1 + (91 + 4) + (91 + 2) + (91 + 1));
+    for (const bool heads_alone : {false, true}) {
+        SCOPED_TRACE(heads_alone ? "heads read alone" : "heads read with their text");
+        TempFolder folder;
+        const Built built = Build(folder, kAroInput, "aro001");
+        Reader reader;
+        ASSERT_TRUE(reader.file.open(built.files.inventory, 24));
+        reader.file.read_heads_alone(heads_alone);
+        EXPECT_EQ(reader.file.record_count(), 1 + (91 + 4) + (91 + 2) + (91 + 1));
 
-    const InventoryHeader header = reader.file.read_header();
-    EXPECT_EQ(header.loceof, reader.file.record_count() + 1);
-    EXPECT_EQ(header.loc1st, LocationOf(built, "AB120001"));
-    EXPECT_EQ(header.version, 40);
-    EXPECT_EQ(header.DateSorted, 20260102);
+        const InventoryHeader header = reader.file.read_header();
+        EXPECT_EQ(header.loceof, reader.file.record_count() + 1);
+        EXPECT_EQ(header.loc1st, LocationOf(built, "AB120001"));
+        EXPECT_EQ(header.version, 40);
+        EXPECT_EQ(header.DateSorted, 20260102);
 
-    const std::int32_t at = LocationOf(built, "CD340001");
-    const BlockHead head = reader.file.read_block_head(at);
-    EXPECT_EQ(head.keld, "CD340001");
-    EXPECT_EQ(head.survey_id, "LAB-77  ");
-    EXPECT_EQ(head.date_added(), 19990101);
-    EXPECT_EQ(head.availability, "44050       ");
-    EXPECT_EQ(head.volume, "0102");
-    EXPECT_EQ(head.next_location(), header.loceof);
-    EXPECT_EQ(head.SkipLink(), header.loceof);
+        const std::int32_t at = LocationOf(built, "CD340001");
+        const BlockHead head = reader.file.read_block_head(at);
+        EXPECT_EQ(head.keld, "CD340001");
+        EXPECT_EQ(head.survey_id, "LAB-77  ");
+        EXPECT_EQ(head.date_added(), 19990101);
+        EXPECT_EQ(head.availability, "44050       ");
+        EXPECT_EQ(head.volume, "0102");
+        EXPECT_EQ(head.next_location(), header.loceof);
+        EXPECT_EQ(head.SkipLink(), header.loceof);
 
-    HeaderText text;
-    reader.file.read_header_text(at, text);
-    EXPECT_EQ(text[0], "  LABRADOR SHELF AEROMAGNETIC SURVEY" + std::string(44, ' '));
-    EXPECT_EQ(text[1], std::string(80, ' '));
-    EXPECT_EQ(text[2], "PROJECT LINE" + std::string(68, ' '));
-    EXPECT_EQ(text[23], std::string(80, ' '));
+        HeaderText text;
+        reader.file.read_header_text(at, text);
+        EXPECT_EQ(text[0], "  LABRADOR SHELF AEROMAGNETIC SURVEY" + std::string(44, ' '));
+        EXPECT_EQ(text[1], std::string(80, ' '));
+        EXPECT_EQ(text[2], "PROJECT LINE" + std::string(68, ' '));
+        EXPECT_EQ(text[23], std::string(80, ' '));
 
-    std::int16_t first = 0, last = 0;
-    reader.file.read_years(at, first, last);
-    EXPECT_EQ(first, 1977);
-    EXPECT_EQ(last, 1978);
+        std::int16_t first = 0, last = 0;
+        reader.file.read_years(at, first, last);
+        EXPECT_EQ(first, 1977);
+        EXPECT_EQ(last, 1978);
 
-    // Points in the squares 50N 60W (7505) and 50N 50W (7504).
-    const SquareList squares = reader.file.read_squares(at, Family::Aro);
-    EXPECT_EQ(squares.count, 2);
-    EXPECT_EQ(squares.capacity, 70);
-    EXPECT_EQ(squares.codes[0], 7504);
-    EXPECT_EQ(squares.codes[1], 7505);
-    EXPECT_EQ(squares.codes[2], 0);
+        // Points in the squares 50N 60W (7505) and 50N 50W (7504).
+        const SquareList squares = reader.file.read_squares(at, Family::Aro);
+        EXPECT_EQ(squares.count, 2);
+        EXPECT_EQ(squares.capacity, 70);
+        EXPECT_EQ(squares.codes[0], 7504);
+        EXPECT_EQ(squares.codes[1], 7505);
+        EXPECT_EQ(squares.codes[2], 0);
 
-    const BlockBody body = reader.file.read_block_body(at, Family::Aro);
-    EXPECT_EQ(body.digital_records[0], 100);  // the last point's record number
-    EXPECT_EQ(body.volume, "0102");
-    EXPECT_EQ(body.data_file, "LAB77DAT");
-    EXPECT_EQ(body.corner1_lat, 55);
-    EXPECT_EQ(body.corner2_lat, 57);
-    EXPECT_EQ(body.corner1_lon, -58);
-    EXPECT_EQ(body.corner2_lon, -47);
-    EXPECT_EQ(body.first_year, 1977);
-    EXPECT_EQ(body.last_year, 1978);
-    EXPECT_EQ(body.digital_records[1], 0);
+        const BlockBody body = reader.file.read_block_body(at, Family::Aro);
+        EXPECT_EQ(body.digital_records[0], 100);  // the last point's record number
+        EXPECT_EQ(body.volume, "0102");
+        EXPECT_EQ(body.data_file, "LAB77DAT");
+        EXPECT_EQ(body.corner1_lat, 55);
+        EXPECT_EQ(body.corner2_lat, 57);
+        EXPECT_EQ(body.corner1_lon, -58);
+        EXPECT_EQ(body.corner2_lon, -47);
+        EXPECT_EQ(body.first_year, 1977);
+        EXPECT_EQ(body.last_year, 1978);
+        EXPECT_EQ(body.digital_records[1], 0);
 
-    TrackPoint point;
-    reader.file.read_track_point(at, 1, point);
-    EXPECT_EQ(std::string(point.code.begin(), point.code.end()), "022000");
-    EXPECT_EQ(point.stretch, 0);
-    EXPECT_EQ(point.lat, 550000);
-    EXPECT_EQ(point.lon, -580000);
-    EXPECT_EQ(point.record, 1);
-    reader.file.read_track_point(at, 2, point);
-    EXPECT_EQ(std::string(point.code.begin(), point.code.end()), "023300");
-    EXPECT_EQ(point.stretch, 25);
-    EXPECT_EQ(point.record, 50);
-    reader.file.read_track_point(at, 3, point);
-    EXPECT_EQ(point.lat, 562500);
-    EXPECT_EQ(point.lon, -475000);
-    // Not given: the geodesic from the point before (357.376 miles); the track miles add up the
-    // stretches.
-    EXPECT_EQ(point.stretch, 3574);
-    EXPECT_EQ(body.miles[0], std::llround((25 + point.stretch) / 10.0));
-    EXPECT_FALSE(point.ends_track());
-    reader.file.read_track_point(at, 4, point);
-    EXPECT_TRUE(point.ends_track());
+        TrackPoint point;
+        reader.file.read_track_point(at, 1, point);
+        EXPECT_EQ(std::string(point.code.begin(), point.code.end()), "022000");
+        EXPECT_EQ(point.stretch, 0);
+        EXPECT_EQ(point.lat, 550000);
+        EXPECT_EQ(point.lon, -580000);
+        EXPECT_EQ(point.record, 1);
+        reader.file.read_track_point(at, 2, point);
+        EXPECT_EQ(std::string(point.code.begin(), point.code.end()), "023300");
+        EXPECT_EQ(point.stretch, 25);
+        EXPECT_EQ(point.record, 50);
+        reader.file.read_track_point(at, 3, point);
+        EXPECT_EQ(point.lat, 562500);
+        EXPECT_EQ(point.lon, -475000);
+        // Not given: the geodesic from the point before (357.376 miles); the track miles add up the
+        // stretches.
+        EXPECT_EQ(point.stretch, 3574);
+        EXPECT_EQ(body.miles[0], std::llround((25 + point.stretch) / 10.0));
+        EXPECT_FALSE(point.ends_track());
+        reader.file.read_track_point(at, 4, point);
+        EXPECT_TRUE(point.ends_track());
+    }
 }
 
 TEST(InventoryFile, BytesInMemoryReadAsTheFile) {
@@ -357,6 +363,9 @@ TEST(InventoryFile, ReadsOutOfBoundsAreErrorsNamingFileAndLocation) {
         {"huge point number", path, 24, last_block, beyond, [&](InventoryFile& f, std::int32_t l) { f.read_track_point(l, 2147483647, point); }},
         {"point 0", path, 24, last_block, no_block, [&](InventoryFile& f, std::int32_t l) { f.read_track_point(l, 0, point); }},
         {"truncated header text", truncated, 24, last_block, beyond, [&](InventoryFile& f, std::int32_t l) { f.read_header_text(l, text); }},
+        {"truncated header text, checked", truncated, 24, last_block, beyond, [](InventoryFile& f, std::int32_t l) { f.check_header_text(l); }},
+        {"far beyond, checked", path, 24, 2000000000, no_block, [](InventoryFile& f, std::int32_t l) { f.check_header_text(l); }},
+        {"hyd header text, checked", hyd, 12, 2, no_layout, [](InventoryFile& f, std::int32_t l) { f.check_header_text(l); }},
         {"truncated squares", truncated, 24, last_block, beyond, [](InventoryFile& f, std::int32_t l) { f.read_squares(l, Family::Trk); }},
         {"empty file header", empty, 24, 1, beyond, [](InventoryFile& f, std::int32_t) { f.read_header(); }},
         {"hyd block head", hyd, 12, 2, no_layout, [](InventoryFile& f, std::int32_t l) { f.read_block_head(l); }},
