@@ -4,7 +4,8 @@
 // inventory stores them, through the search's polygon screen, which branches on every answer: with
 // points in random order that branch is mispredicted whenever the answer changes, which along a
 // real track it seldom does. BandedTest also reports the index's bands, columns, entries and size
-// (KB), and the entries listed in a point's cell on average (per_point).
+// (KB), and the entries listed in a point's cell on average (per_point). BuildIndex times building
+// the index.
 //
 //   point_test_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -98,6 +99,15 @@ void ScreenOnStoredPoints(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * points.stored.size()));
 }
 
+// The time to build the index, which a search pays once per polygon before its walk.
+void BuildIndex(benchmark::State& state) {
+    const AreaPolygon polygon = test_support::MakePolygon(ShapeOf(state), VerticesOf(state));
+    for (auto _ : state) {
+        const BandedPolygon banded(polygon);
+        benchmark::DoNotOptimize(banded.band_count());
+    }
+}
+
 // Every shape of point_test_agreement: 0 ellipse, 1 spiky star, 2 spiral, 3 comb, 4 star across the
 // date line, 5 tangled star.
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -111,4 +121,5 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(PlainTest)->Apply(Sizes);
 BENCHMARK(BandedTest)->Apply(Sizes);
 BENCHMARK(ScreenOnStoredPoints)->Apply(Sizes);
+BENCHMARK(BuildIndex)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
