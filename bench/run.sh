@@ -18,7 +18,8 @@
 # inventory, and their medians compared, so that each ratio compares runs made under the same load;
 # each is reported with its wall, user and sys time, its ratio to cat, the inventory's track points
 # per second of wall time, its threads, and the load during the runs. (c), (d) and (e) are the best
-# of three runs, (g) the best of two. The machine's core count and load are printed before and after. Peak heap use of (b)
+# of three runs, (g) the best of two. The machine's core count and load are printed before and after;
+# CACHE=reread reads the inventories back from disk first (see below). Peak heap use of (b)
 # and (f) on both inventories is measured with heaptrack, peak memory (maximum resident set) with
 # /usr/bin/time, when they are there.
 set -euo pipefail
@@ -115,6 +116,16 @@ median_of() { median ${1}; }
 # block's 91 records and end point
 points_of() { awk -v bytes="$(stat -c %s "$1")" -v surveys="$2" 'BEGIN { printf "%d", bytes / 24 - 1 - surveys * 92 }'; }
 
+# The file cache: a file just written (as the generator writes these) is held in 4 KB pages, one
+# read back from disk in large folios where the file system makes them, and then `cat` takes about
+# half the time while a search gains less. CACHE=reread drops each inventory from the cache and
+# reads it back before the runs, so that both states can be measured.
+if [ "${CACHE:-}" = reread ]; then
+  for file in "$big/aro001.inv" "$huge/aro001.inv"; do
+    [ -f "$file" ] && dd if="$file" iflag=nocache count=0 status=none && cat "$file" >/dev/null
+  done
+fi
+echo "file cache: ${CACHE:-as it is}; $(grep FileHugePages /proc/meminfo | tr -s ' ')"
 cat "$big/aro001.inv" >/dev/null  # warm the page cache
 size=$(stat -c %s "$big/aro001.inv")
 loads=()
