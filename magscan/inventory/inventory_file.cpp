@@ -11,14 +11,6 @@
 
 using namespace inventory_layout;
 
-class InventoryFile::Source {
-public:
-    virtual ~Source() = default;
-    virtual std::int64_t size() const = 0;
-    // False unless all `count` bytes were read.
-    virtual bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const = 0;
-};
-
 namespace {
 
 class FileSource final : public InventoryFile::Source {
@@ -119,10 +111,14 @@ void InventoryFile::release_before(std::int32_t location) {
 }
 
 void InventoryFile::open_bytes(std::string name, std::vector<std::uint8_t> bytes, int record_length) {
+    open_source(std::move(name), std::make_shared<MemorySource>(std::move(bytes)), record_length);
+}
+
+void InventoryFile::open_source(std::string name, std::shared_ptr<const Source> source, int record_length) {
     close();
     path_ = std::move(name);
     record_length_ = record_length;
-    source_ = std::make_unique<MemorySource>(std::move(bytes));
+    source_ = std::move(source);
     start(source_->size());
 }
 

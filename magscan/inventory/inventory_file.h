@@ -37,6 +37,16 @@ public:
     bool open(const std::string& path, int record_length);
     // Reads the bytes as an inventory file of that name.
     void open_bytes(std::string name, std::vector<std::uint8_t> bytes, int record_length);
+    // Where the bytes come from: a file, memory, or (in the tests) a source that counts its reads.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        virtual std::int64_t size() const = 0;
+        // False unless all `count` bytes were read. Called from several threads at once.
+        virtual bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const = 0;
+    };
+    // Reads the bytes of `source` as an inventory file of that name, in place throughout.
+    void open_source(std::string name, std::shared_ptr<const Source> source, int record_length);
     void close();
     bool is_open() const;
     const std::string& path() const { return path_; }
@@ -82,9 +92,6 @@ public:
     void read_heads_alone(bool alone) { heads_alone_ = alone; }
     // Gives back the mapped pages before the block at `location`, which the walk has passed.
     void release_before(std::int32_t location);
-
-    // Where the bytes come from: a file, or memory.
-    class Source;
 
 private:
     // The bytes [offset, offset + count) counted from the first byte of record `location` +

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
 
 #include "magscan/format/search_error.h"
+#include "magscan/inventory/block_walk.h"
 #include "magscan/inventory/inventory_codec.h"
 #include "magscan/inventory/little_endian.h"
 #include "tests/support/temp_folder.h"
@@ -476,6 +479,72 @@ TEST(InventoryFile, AFileReadsTheSameInPlaceThroughItsMapAndBySiblings) {
     inventory.read_in_order(false);
     EXPECT_FALSE(inventory.reads_mapped());
     ExpectRecordsAsStored(inventory, kRecords);
+}
+
+// Bytes in memory that count the reads made from them.
+class CountedSource final : public InventoryFile::Source {
+public:
+    explicit CountedSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    bool read_at(std::int64_t offset, std::uint8_t* destination, std::size_t count) const override {
+        ++reads;
+        if (offset < 0 || offset > size() || count > static_cast<std::size_t>(size() - offset)) return false;
+        std::memcpy(destination, bytes_.data() + offset, count);
+        return true;
+    }
+    mutable std::atomic<int> reads = 0;
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// A walk through short blocks, most of them passed over and every fifth one's track read, as a
+// polygon search that tests no header words reads them: heads read alone must not keep the tracks
+// from streaming in big pieces, which hold the heads that follow.
+TEST(InventoryFile, AWalkThroughShortBlocksThatReadsSomeTracksReadsInBigPieces) {
+    constexpr int kSurveys = 3000;
+    std::string text;
+    for (int survey = 0; survey < kSurveys; ++survey) {
+        text += "SURVEY P" + std::to_string(1000000 + survey) + "\nIDENT X\nADDED 1\nAVAIL 1\nVOLUME 0101\nFILE F\nYEARS 1 2\n";
+        for (int point = 0; point < 30 + survey % 51; ++point)
+            text += "POINT " + std::to_string(10 + point * 0.001) + " 20 022000 " + std::to_string(point + 1) + "\n";
+        text += "END\n";
+    }
+    std::istringstream in(text);
+    const builder::InventoryInput input = builder::ReadInventoryText(in, "short.txt", Family::Aro);
+    std::ostringstream out;
+    builder::WriteInventory(input, builder::BuildOptions{}, out);
+    const std::string written = out.str();
+    auto source = std::make_shared<CountedSource>(std::vector<std::uint8_t>(written.begin(), written.end()));
+
+    InventoryFile inventory;
+    inventory.open_source("short.inv", source, 24);
+    BlockWalk walk(inventory, inventory.read_header(), nullptr, HeaderTextUse::Checked);
+    std::int32_t location = 0;
+    BlockHead head;
+    HeaderText text_lines;
+    int blocks = 0, points = 0;
+    while (walk.next(location, head, text_lines)) {
+        const bool read = blocks++ % 5 == 0;
+        walk.track_read(read);
+        if (!read) continue;
+        for (std::int64_t record = location + inventory_layout::kFirstTrackRecord;;) {
+            const InventoryFile::RecordRun run = inventory.track_records(record);
+            ASSERT_GT(run.count, 0);
+            std::int64_t i = 0;
+            while (i < run.count && std::memcmp(run.data + i * 24 + inventory_layout::kPointCodeByte, "999999", 6) != 0) ++i;
+            points += static_cast<int>(i);
+            if (i < run.count) break;
+            record += run.count;
+        }
+    }
+    EXPECT_EQ(blocks, kSurveys);
+    int expected_points = 0;
+    for (int survey = 0; survey < kSurveys; survey += 5) expected_points += 30 + survey % 51;
+    EXPECT_EQ(points, expected_points);
+    // Streaming, the 9 MB take about 130 reads; with the tracks read from their start in small first
+    // pieces, and the heads between them one by one, about 400.
+    EXPECT_LT(source->reads.load(), kSurveys / 12) << "reads for " << blocks << " blocks";
 }
 
 TEST(InventoryFile, MissingFileDoesNotOpen) {
