@@ -122,7 +122,10 @@ points_of() { awk -v bytes="$(stat -c %s "$1")" -v surveys="$2" 'BEGIN { printf 
 # reads it back before the runs, so that both states can be measured.
 if [ "${CACHE:-}" = reread ]; then
   for file in "$big/aro001.inv" "$huge/aro001.inv"; do
-    [ -f "$file" ] && dd if="$file" iflag=nocache count=0 status=none && cat "$file" >/dev/null
+    if [ -f "$file" ]; then
+      dd if="$file" iflag=nocache count=0 status=none
+      cat "$file" >/dev/null
+    fi
   done
 fi
 echo "file cache: ${CACHE:-as it is}; $(grep FileHugePages /proc/meminfo | tr -s ' ')"

@@ -183,7 +183,7 @@ void InventoryFile::read_track_point(std::int32_t location, std::int32_t n, Trac
 
 const std::uint8_t* InventoryFile::block_bytes(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
                                                std::int64_t count) {
-    return checked_bytes(location, checked_place(location, record_offset, offset, count), count);
+    return bytes_at(location, checked_place(location, record_offset, offset, count), count);
 }
 
 std::int64_t InventoryFile::checked_place(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
@@ -192,21 +192,28 @@ std::int64_t InventoryFile::checked_place(std::int32_t location, std::int64_t re
     // Record 1 is the inventory header; a block needs at least its first record in the file.
     if (location < 2 || location > records_) fail_no_block(location);
     const std::int64_t first_byte = (static_cast<std::int64_t>(location) - 1 + record_offset) * record_length_ + offset;
-    if (!source_) fail_beyond_end(location);
-    if (first_byte < 0 || count < 0 || first_byte > source_->size() - count) fail_beyond_end(location);
+    check_within_file(location, first_byte, count);
     return first_byte;
 }
 
-const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count) {
+void InventoryFile::check_within_file(std::int32_t location, std::int64_t first_byte, std::int64_t count) const {
     if (!source_) fail_beyond_end(location);
-    const std::int64_t size = source_->size();
-    if (first_byte < 0 || count < 0 || first_byte > size - count) fail_beyond_end(location);
+    if (first_byte < 0 || count < 0 || first_byte > source_->size() - count) fail_beyond_end(location);
+}
+
+const std::uint8_t* InventoryFile::checked_bytes(std::int32_t location, std::int64_t first_byte, std::int64_t count) {
+    check_within_file(location, first_byte, count);
+    return bytes_at(location, first_byte, count);
+}
+
+const std::uint8_t* InventoryFile::bytes_at(std::int32_t location, std::int64_t first_byte, std::int64_t count) {
     if (mapped_) return map_->data() + first_byte;
     if (const Held bytes = held(first_byte, count); bytes.data) return bytes.data;
     note_read_at(first_byte);
-    const std::int64_t window = std::min<std::int64_t>(kWindowBytes, size - first_byte);
-    const std::int64_t wanted = std::max<std::int64_t>(count, heads_alone_ ? kHeadAloneBytes : window);
-    if (!fill(window_, first_byte, std::min(wanted, size - first_byte))) fail_beyond_end(location);
+    const std::int64_t rest = source_->size() - first_byte;
+    const std::int64_t window = std::min<std::int64_t>(kWindowBytes, rest);
+    const std::int64_t wanted = heads_alone_ ? std::min<std::int64_t>(kHeadAloneBytes, rest) : window;
+    if (!fill(window_, first_byte, std::max(count, wanted))) fail_beyond_end(location);
     // A head read alone counts as the whole window for telling whether the walk reads in order:
     // the track of a short block that passes then continues the walk as it would after the window.
     read_end_ = std::max(read_end_, first_byte + window);

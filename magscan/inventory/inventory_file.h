@@ -102,6 +102,10 @@ private:
     // The first byte of those bytes, or a SearchError where they do not lie in the file.
     std::int64_t checked_place(std::int32_t location, std::int64_t record_offset, std::int64_t offset,
                                std::int64_t count) const;
+    // A SearchError unless the bytes [first_byte, first_byte + count) lie in the file.
+    void check_within_file(std::int32_t location, std::int64_t first_byte, std::int64_t count) const;
+    // Those bytes, checked already: from the map, a buffer that holds them, or a read into the window.
+    const std::uint8_t* bytes_at(std::int32_t location, std::int64_t first_byte, std::int64_t count);
     void start(std::int64_t size);
     [[noreturn]] void fail_no_block(std::int32_t location) const;
     [[noreturn]] void fail_beyond_end(std::int32_t location) const;
